@@ -308,27 +308,65 @@ TEST_F(ZmxEndToEnd, RefusedConnectionShowsBoxThenEnds) {
 
 // ---- the shell
 
-TEST_F(ZmxEndToEnd, TrayClickRestoresClientAndExitCommandClosesThroughTheClient) {
+// Where a window lies on screen, as zm_probe's "--rect" reports it.
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int CenterX() const { return (left + right) / 2; }
+  int CenterY() const { return (top + bottom) / 2; }
+};
+
+std::optional<ScreenRect> ParseRect(const std::string& text) {
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex("rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)"))) return std::nullopt;
+  return ScreenRect{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+}
+
+// A person's click on the virtual display.
+void ClickAt(int x, int y, int button) {
+  const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                              std::to_string(button);
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST_F(ZmxEndToEnd, TrayIconClicksRestoreTheClientAndItsMenuClosesThroughTheClient) {
   StartServer();
   Process& live = StartWine("ZMXLive.exe", {"--max-ms", "180000"});
   Process& client = StartClient(111);
   WaitFrameAndRegister(client);
   ASSERT_TRUE(client.WaitFor("2144 1 ", kStep));
 
-  // A left click on the icon restores the minimised client window.
+  // Wine's notification area shows each icon as a child window of its own.
+  const std::vector<std::string> icon{"--title", "Wine System Tray", "--child", "0"};
+  auto iconArgs = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = icon;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const auto where = ParseRect(RunTool("zm_probe.exe", iconArgs({"--timeout", "20000", "--rect"})).Text());
+  ASSERT_TRUE(where) << "no icon in the notification area";
+
+  // A left click on the icon restores the minimised client window; the
+  // hidden frame stays hidden.
   client.WriteLine("!minimize");
   client.WriteLine("!window-state");
   ASSERT_TRUE(client.WaitFor("iconic=1", kStep));
-  EXPECT_EQ(Probe(111, {"--post", "2136", "0", "0x201"}).code, 0);  // WM_LBUTTONDOWN
+  ClickAt(where->CenterX(), where->CenterY(), 1);
   std::this_thread::sleep_for(milliseconds(500));
   client.WriteLine("!window-state");
   EXPECT_TRUE(client.WaitFor("iconic=0", kStep));
   EXPECT_NE(Probe(111, {"--state"}).Text().find("state visible 0"), std::string::npos) << "the frame showed";
 
-  // The menu's command asks the client, which answers 2137: ZMX closes.
-  EXPECT_EQ(Probe(111, {"--post", "273", "32772", "0"}).code, 0);  // WM_COMMAND
+  // A right click opens the tray menu; its one item asks the client, which
+  // answers 2137: ZMX closes, ends ZMXLive.exe and takes its icon away.
+  ClickAt(where->CenterX(), where->CenterY(), 3);
+  const auto menu = ParseRect(RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"}).Text());
+  ASSERT_TRUE(menu) << "no menu opened";
+  ClickAt(menu->CenterX(), menu->CenterY(), 1);
   EXPECT_TRUE(client.WaitFor("2137", kStep));
   EXPECT_TRUE(live.Wait(kStart).has_value()) << "ZMXLive.exe was not ended";
+  client.WriteLine("!wait-zmx-exit 30000");
+  ASSERT_TRUE(client.WaitFor("zmx-exited", kStart));
+  EXPECT_EQ(RunTool("zm_probe.exe", iconArgs({"--timeout", "0", "--rect"})).code, 1) << "the icon stayed";
 }
 
 TEST_F(ZmxEndToEnd, ExitCommandAndEscapeWithoutClientAskFirst) {

@@ -1,9 +1,10 @@
 // zm_probe: looks at and pokes a window of another process, for the
 // end-to-end tests of ZMX. The window is found by its title (UTF-8 on the
-// command line), optionally then a child by its control id.
+// command line) or its class, optionally then a child by its control id.
 //
-//   zm_probe.exe --title TEXT [--child ID]... [--timeout MS] ACTION
-// Each --child goes one level down, by control id.
+//   zm_probe.exe (--title TEXT | --class NAME) [--child ID]... [--timeout MS] ACTION
+// Each --child goes one level down, by control id. The class "#32768" finds
+// an open pop-up menu.
 // Actions:
 //   --post MSG WPARAM LPARAM   PostMessage; prints "posted"
 //   --send MSG WPARAM LPARAM   SendMessage; prints "sent RESULT"
@@ -14,6 +15,7 @@
 //                              each direct child, in z-order (creation order)
 //   --combo                    prints "combo COUNT SEL item|item|..." of a
 //                              combo box
+//   --rect                     prints "rect L T R B", the window on screen
 // Numbers are decimal or 0x hex. Exit code 0 on success, 1 when the window
 // was not found in time, 2 on a bad command line.
 #include <windows.h>
@@ -44,7 +46,8 @@ void Print(const std::string& line) {
 long long Number(const wchar_t* text) { return std::wcstoll(text, nullptr, 0); }
 
 int Usage() {
-  Print("usage: zm_probe.exe --title TEXT [--child ID] [--timeout MS] (--post|--send MSG WP LP | --state | --combo)");
+  Print("usage: zm_probe.exe (--title TEXT | --class NAME) [--child ID] [--timeout MS] "
+        "(--post|--send MSG WP LP | --state | --children | --combo | --rect)");
   return 2;
 }
 
@@ -86,6 +89,12 @@ std::string Combo(HWND combo) {
   return out;
 }
 
+std::string Rect(const RECT& rc) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%ld %ld %ld %ld", rc.left, rc.top, rc.right, rc.bottom);
+  return buf;
+}
+
 BOOL CALLBACK ListChild(HWND child, LPARAM parent) {
   if (GetParent(child) != reinterpret_cast<HWND>(parent)) return TRUE;
   wchar_t cls[64] = L"";
@@ -104,22 +113,24 @@ BOOL CALLBACK ListChild(HWND child, LPARAM parent) {
 
 int wmain(int argc, wchar_t** argv) {
   const wchar_t* title = nullptr;
+  const wchar_t* cls = nullptr;
   std::vector<int> children;
   DWORD timeout = 10000;
   int i = 1;
   for (; i < argc; ++i) {
     if (!std::wcscmp(argv[i], L"--title") && i + 1 < argc) title = argv[++i];
+    else if (!std::wcscmp(argv[i], L"--class") && i + 1 < argc) cls = argv[++i];
     else if (!std::wcscmp(argv[i], L"--child") && i + 1 < argc) children.push_back(static_cast<int>(Number(argv[++i])));
     else if (!std::wcscmp(argv[i], L"--timeout") && i + 1 < argc) timeout = static_cast<DWORD>(Number(argv[++i]));
     else break;
   }
-  if (!title || i >= argc) return Usage();
+  if ((!title && !cls) || i >= argc) return Usage();
   const std::wstring action = argv[i];
 
   HWND wnd = nullptr;
   const DWORD start = GetTickCount();
   for (;;) {
-    wnd = FindWindowW(nullptr, title);
+    wnd = FindWindowW(cls, title);
     for (int id : children)
       if (wnd) wnd = GetDlgItem(wnd, id);
     if (wnd || GetTickCount() - start >= timeout) break;
@@ -153,6 +164,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (action == L"--combo") {
     Print(Combo(wnd));
+    return 0;
+  }
+  if (action == L"--rect") {
+    RECT rc{};
+    GetWindowRect(wnd, &rc);
+    Print("rect " + Rect(rc));
     return 0;
   }
   return Usage();
