@@ -56,6 +56,10 @@ bool CWSocket::SendLocked(std::string_view bytes) {
 
 int CWSocket::SendPacket(const Packet* pPacket) {
   if (!pPacket) return -1;
+  // A link found broken takes nothing until it is reopened: a socket the
+  // server has closed may still accept a write, which would then never be
+  // answered, while the caller hands a failed request back to the client.
+  if (!m_bConnected) return -1;
   const std::string wire = pPacket->ToUtf8();
   std::lock_guard<std::mutex> guard(m_sendLock);
   if (!SendLocked(wire)) {

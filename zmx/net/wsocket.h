@@ -48,7 +48,7 @@ class CWSocket : public CAsyncSocketEx {
 
   // The packet's wire length (UTF-8 plus the terminator) when it was sent or
   // queued behind bytes the socket could not take yet; -1 when the link is
-  // broken. The packet stays the caller's.
+  // not connected or breaks. The packet stays the caller's.
   int SendPacket(const Packet* pPacket);
 
   bool IsConnected() const { return m_bConnected; }
