@@ -187,6 +187,16 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
     FillSolidRect(&rc, clr);
 }
 
+void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+    const int x = lpRect->left, y = lpRect->top;
+    const int cx = lpRect->right - x, cy = lpRect->bottom - y;
+    if (cx <= 0 || cy <= 0) return;
+    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
+    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, clrBottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
+}
+
 CPoint CDC::MoveTo(int x, int y) {
     POINT old{};
     if (HasSeparateAttrib()) ::MoveToEx(m_hAttribDC, x, y, &old);

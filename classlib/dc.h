@@ -97,6 +97,10 @@ public:
     void FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, *pBrush); }
     void FillRect(LPCRECT lpRect, HBRUSH hBrush) { ::FillRect(m_hDC, lpRect, hBrush); }
     void FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect, *pBrush); }
+    // A one-pixel frame just inside the rectangle: top and left edges in
+    // clrTopLeft, bottom and right edges (with both of their end corners) in
+    // clrBottomRight.
+    void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
     // Outline with the current pen, inside filled with the current brush.
     BOOL Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
     BOOL Rectangle(LPCRECT lpRect) { return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
@@ -135,6 +139,14 @@ public:
 protected:
     // True when the two contexts are distinct handles, so setters apply twice.
     bool HasSeparateAttrib() const { return m_hAttribDC && m_hAttribDC != m_hDC; }
+};
+
+// A context lent for the length of one call (an owner-draw request's, a
+// WM_PRINTCLIENT's): used as both contexts and never deleted.
+class CBorrowedDC : public CDC {
+public:
+    explicit CBorrowedDC(HDC hDC) { m_hDC = m_hAttribDC = hDC; }
+    ~CBorrowedDC() override { Detach(); }
 };
 
 // The context of a WM_PAINT: BeginPaint on construction, EndPaint when it goes.

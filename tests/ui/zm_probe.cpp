@@ -16,6 +16,10 @@
 //   --combo                    prints "combo COUNT SEL item|item|..." of a
 //                              combo box
 //   --rect                     prints "rect L T R B", the window on screen
+//   --set-text TEXT            WM_SETTEXT with TEXT; prints "sent RESULT"
+//   --show 0|1                 hides or shows the window; prints "shown"
+//   --redraw                   repaints it and its children at once; prints
+//                              "redrawn"
 // Numbers are decimal or 0x hex. Exit code 0 on success, 1 when the window
 // was not found in time, 2 on a bad command line.
 #include <windows.h>
@@ -47,7 +51,8 @@ long long Number(const wchar_t* text) { return std::wcstoll(text, nullptr, 0); }
 
 int Usage() {
   Print("usage: zm_probe.exe (--title TEXT | --class NAME) [--child ID] [--timeout MS] "
-        "(--post|--send MSG WP LP | --state | --children | --combo | --rect)");
+        "(--post|--send MSG WP LP | --state | --children | --combo | --rect | --set-text TEXT | --show 0|1 | "
+        "--redraw)");
   return 2;
 }
 
@@ -152,6 +157,22 @@ int wmain(int argc, wchar_t** argv) {
       SendMessageTimeoutW(wnd, msg, wp, lp, SMTO_NORMAL, 30000, &result);
       Print("sent " + std::to_string(static_cast<long long>(result)));
     }
+    return 0;
+  }
+  if (action == L"--set-text" && i + 1 < argc) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[i + 1]), SMTO_NORMAL, 30000, &result);
+    Print("sent " + std::to_string(static_cast<long long>(result)));
+    return 0;
+  }
+  if (action == L"--show" && i + 1 < argc) {
+    ShowWindowAsync(wnd, Number(argv[i + 1]) ? SW_SHOWNA : SW_HIDE);
+    Print("shown");
+    return 0;
+  }
+  if (action == L"--redraw") {
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Print("redrawn");
     return 0;
   }
   if (action == L"--state") {

@@ -1,5 +1,6 @@
 #include "zmx/ui/child_view.h"
 
+#include "drawing/memory_dc.h"
 #include "zmx/app/resource.h"
 #include "zmx/gateway/gateway_core.h"
 
@@ -14,77 +15,23 @@ constexpr UINT kExitCommand = 32772;
 constexpr SIZE kLoginButtonSize{82, 80};
 constexpr SIZE kRegisterButtonSize{83, 52};
 
-// An off-screen picture of the client area, copied to the screen in one go
-// when it goes out of scope.
-class OffscreenDC : public CDC {
- public:
-  OffscreenDC(CDC* pScreen, const CRect& rc) : m_pScreen(pScreen), m_rc(rc) {
-    if (!CreateCompatibleDC(pScreen)) return;
-    if (!m_bitmap.CreateCompatibleBitmap(pScreen, rc.Width(), rc.Height())) {
-      DeleteDC();
-      return;
-    }
-    m_hOld = SelectObject(m_bitmap.GetSafeHandle());
-  }
-  ~OffscreenDC() override {
-    if (!GetSafeHdc()) return;
-    m_pScreen->BitBlt(m_rc.left, m_rc.top, m_rc.Width(), m_rc.Height(), this, 0, 0, SRCCOPY);
-    SelectObject(m_hOld);
-  }
-  bool Ok() const { return GetSafeHdc() != nullptr; }
-
- private:
-  CDC* m_pScreen;
-  CRect m_rc;
-  CBitmap m_bitmap;
-  HGDIOBJ m_hOld = nullptr;
-};
-
 CRect RectAt(int x, int y, SIZE size) { return CRect(x, y, x + size.cx, y + size.cy); }
 
 TString TextOf(const CWnd& wnd) { return wnd.GetWindowText(); }
 
 }  // namespace
 
-// ---- plain controls ----
-
-void CViewEdit::SetBackColor(COLORREF cr) {
-  m_crBack = cr;
-  m_bColored = true;
-  m_brBack.CreateSolidBrush(cr);
-  if (m_hWnd) Invalidate();
-}
-
-HBRUSH CViewEdit::CtlColor(CDC* pDC, UINT) {
-  if (!m_bColored || !m_brBack.GetSafeHandle()) return nullptr;
-  pDC->SetBkColor(m_crBack);
-  return m_brBack;
-}
-
-void CViewButton::DrawItem(LPDRAWITEMSTRUCT dis) {
-  if (m_bitmap.GetSafeHandle()) {
-    CBitmapButton::DrawItem(dis);
-    return;
-  }
-  RECT rc = dis->rcItem;
-  UINT state = DFCS_BUTTONPUSH;
-  if (dis->itemState & ODS_SELECTED) state |= DFCS_PUSHED;
-  ::DrawFrameControl(dis->hDC, &rc, DFC_BUTTON, state);
-  const TString caption = GetWindowText();
-  ::SetBkMode(dis->hDC, TRANSPARENT);
-  ::DrawText(dis->hDC, caption.c_str(), static_cast<int>(caption.size()), &rc,
-             DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
 // ---- the view ----
 
 BOOL CChildView::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CWnd::PreCreateWindow(cs)) return FALSE;
-  // The library's default class: redraw on resize, double-clicks, arrow
-  // cursor, window colour. The frame's border request is dropped.
+  // Redraw on resize, double-clicks, arrow cursor, window colour. The
+  // frame's border request is dropped.
+  cs.lpszClass = RegisterWndClass(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
   cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
   cs.style &= ~static_cast<DWORD>(WS_BORDER);
-  return TRUE;
+  return cs.lpszClass != nullptr;
 }
 
 HWND CChildView::MainWindow() const { return ::GetParent(m_hWnd); }
@@ -95,7 +42,7 @@ int CChildView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_bmpLogin.LoadBitmap(IDB_LOGIN_BG);
   m_bmpAccount.LoadBitmap(IDB_ACCOUNT_BG);
 
-  const DWORD edit = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+  const DWORD edit = WS_VISIBLE;
   m_editId.Create(edit, CRect(172, 159, 315, 179), this, IDC_LOGIN_ID);
   m_editId.SetBackColor(kLoginEditBack);
   m_editPwd.Create(edit | ES_PASSWORD, CRect(172, 188, 315, 208), this, IDC_LOGIN_PWD);
@@ -109,15 +56,14 @@ int CChildView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                         IDC_AUTO_LOGIN);
 
   m_btnLogin.Create("LOGIN", WS_VISIBLE | WS_TABSTOP, RectAt(327, 157, kLoginButtonSize), this, IDC_LOGIN_BUTTON);
-  if (m_btnLogin.LoadBitmaps(IDB_LOGIN_BUTTON)) m_btnLogin.SizeToContent();
+  m_btnLogin.SetImage(IDB_LOGIN_BUTTON);
 
-  m_cboAccount.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, CRect(191, 198, 318, 198 + 100), this,
-                      IDC_ACCOUNT_LIST);
-  m_editAccountPwd.Create(WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, CRect(192, 227, 317, 248), this,
-                          IDC_ACCOUNT_PWD);
+  // 100 pixels high with its list, whatever the closed box shows.
+  m_cboAccount.Create(0, CRect(191, 198, 318, 221), this, IDC_ACCOUNT_LIST);
+  m_editAccountPwd.Create(ES_PASSWORD, CRect(192, 227, 317, 248), this, IDC_ACCOUNT_PWD);
 
   m_btnRegister.Create("등록", 0, RectAt(327, 198, kRegisterButtonSize), this, IDC_REGISTER_BUTTON);
-  if (m_btnRegister.LoadBitmaps(IDB_REGISTER_BUTTON)) m_btnRegister.SizeToContent();
+  m_btnRegister.SetImage(IDB_REGISTER_BUTTON);
 
   m_chkSaveAccountPwd.Create("거래비밀번호저장", BS_AUTOCHECKBOX, CRect(157, 261, 282, 282), this,
                              IDC_SAVE_ACCOUNT_PWD);
@@ -130,23 +76,35 @@ BOOL CChildView::OnEraseBkgnd(CDC*) { return TRUE; }  // the paint covers everyt
 
 void CChildView::OnPaint() {
   CPaintDC dc(this);
+  PaintView(&dc);
+}
+
+LRESULT CChildView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PRINTCLIENT) {
+    CBorrowedDC dc(reinterpret_cast<HDC>(wParam));
+    PaintView(&dc);
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CChildView::PaintView(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
-  OffscreenDC mem(&dc, rc);
-  CDC* target = mem.Ok() ? static_cast<CDC*>(&mem) : static_cast<CDC*>(&dc);
+  CMemoryDC mem(pDC, &rc);
   CBitmap& bg = m_bAccountStep == 1 ? m_bmpAccount : m_bmpLogin;
   bool painted = false;
   if (bg.GetSafeHandle()) {
     CDC src;
-    if (src.CreateCompatibleDC(target)) {
-      HGDIOBJ old = src.SelectObject(bg.GetSafeHandle());
-      target->BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
+    if (src.CreateCompatibleDC(&mem)) {
+      const HGDIOBJ old = src.SelectObject(&bg);
+      mem.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
       src.SelectObject(old);
       painted = true;
     }
   }
-  if (!painted) target->FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
-  DrawAutoLoginNotice(target);
+  if (!painted) mem.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
+  DrawAutoLoginNotice(&mem);
 }
 
 void CChildView::DrawAutoLoginNotice(CDC* pDC) {
@@ -231,12 +189,12 @@ void CChildView::ShowAccountStep() {
 
   const int count = m_cboAccount.GetCount();
   if (count > 0) {
-    m_cboAccount.SetCurSel(0);
+    m_cboAccount.SelectItem(0);
     const std::string wanted = m_pConfig ? m_pConfig->GetString("ACCT", "") : std::string();
     // Exact and case-sensitive, unlike the list's own search.
     for (int i = 0; i < count; ++i) {
       if (m_cboAccount.GetLBText(i) == wanted) {
-        m_cboAccount.SetCurSel(i);
+        m_cboAccount.SelectItem(i);
         break;
       }
     }

@@ -8,25 +8,10 @@
 
 #include "classlib/classlib.h"
 #include "packet/packet.h"
-
-// Plain controls for now; they colour themselves where the view asks.
-class CViewEdit : public CEdit {
- public:
-  // Background colour and the brush that paints it.
-  void SetBackColor(COLORREF cr);
-  HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) override;
-
- private:
-  bool m_bColored = false;
-  COLORREF m_crBack = RGB(255, 255, 255);
-  CBrush m_brBack;
-};
-
-// A button showing its bitmap; without the bitmap a plain face with its caption.
-class CViewButton : public CBitmapButton {
- public:
-  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-};
+#include "zmx/ui/bit_button.h"
+#include "zmx/ui/zm_checkbox.h"
+#include "zmx/ui/zm_combobox.h"
+#include "zmx/ui/zm_edit.h"
 
 class CChildView : public CWnd {
  public:
@@ -62,20 +47,21 @@ class CChildView : public CWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Members in the order the view has always declared them.
   CBitmap m_bmpLogin;
   CBitmap m_bmpAccount;
-  CViewEdit m_editId;
-  CViewEdit m_editPwd;
-  CViewEdit m_editCert;
-  CButton m_chkSaveId;
-  CButton m_chkAutoLogin;
-  CViewButton m_btnLogin;
-  CComboBox m_cboAccount;
-  CViewEdit m_editAccountPwd;
-  CButton m_chkSaveAccountPwd;
-  CViewButton m_btnRegister;
+  CZMEdit m_editId;
+  CZMEdit m_editPwd;
+  CZMEdit m_editCert;
+  CZMCheckbox m_chkSaveId;
+  CZMCheckbox m_chkAutoLogin;
+  CBitButton m_btnLogin;
+  CZMComboBox m_cboAccount;
+  CZMEdit m_editAccountPwd;
+  CZMCheckbox m_chkSaveAccountPwd;
+  CBitButton m_btnRegister;
   int m_bAccountStep = 0;
 
  protected:
@@ -86,6 +72,9 @@ class CChildView : public CWnd {
   BOOL HandleCommand(UINT nID, int nCode) override;
 
  private:
+  // The background of the current step and the notice, on pDC (client
+  // coordinates) through an off-screen picture: WM_PAINT and WM_PRINTCLIENT.
+  void PaintView(CDC* pDC);
   // The frame that takes the view's requests and commands.
   HWND MainWindow() const;
   const Packet* m_pConfig = nullptr;
