@@ -39,6 +39,8 @@ std::string Usage() {
          "  --delay MS          send answers MS milliseconds late\n"
          "  --no-answer K,...   never answer kinds K (GBN, or GBN/IDX such as 6003/2)\n"
          "  --wrong-trno        answer with a TRNO that matches no request\n"
+         "  --bad-utf8          end every answer with a field ZMDEMO_BAD of bytes that\n"
+         "                      are not UTF-8 (a stray lead byte just before its end tag)\n"
          "  --refuse-orders     refuse every order and setting (6002); a request field\n"
          "                      ZMDEMO_REFUSE refuses that one with its text\n";
 }
@@ -76,6 +78,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (arg == "--stray-frames") o.stray_frames = true;
     else if (arg == "--no-end") o.no_end = true;
     else if (arg == "--wrong-trno") o.wrong_trno = true;
+    else if (arg == "--bad-utf8") o.bad_utf8 = true;
     else if (arg == "--refuse-orders") o.refuse_orders = true;
     else {
       error = "unknown option " + std::string(arg);

@@ -23,6 +23,7 @@ struct Options {
   int delay_ms = 0;             // answers wait this long
   std::vector<std::string> no_answer;  // "GBN" or "GBN/IDX" of requests left unanswered
   bool wrong_trno = false;      // answers carry a TRNO that matches no request
+  bool bad_utf8 = false;        // answers carry a field of bytes that are not UTF-8
   bool refuse_orders = false;   // every order and setting is refused
 };
 

@@ -20,6 +20,9 @@ namespace {
 
 constexpr int64_t kSplitGapMs = 2;
 constexpr int64_t kWrongTrnoOffset = 1'000'000;
+// Bytes no UTF-8 decoder accepts: a lone continuation byte, bytes that never
+// occur, an overlong form and a sequence cut short right before "<".
+constexpr std::string_view kBadUtf8Field = "<ZMDEMO_BAD>a\x80" "b\xFF\xFE" "c\xC0\xAF" "d\xE2\x82</ZMDEMO_BAD>";
 
 // Milliseconds of the monotonic clock.
 int64_t NowMs() {
@@ -176,6 +179,10 @@ void Server::QueueAnswer(Packet answer) {
     answer.SetInt64("TRNO", answer.GetInt64("TRNO", 0) + kWrongTrnoOffset);
   std::string wire = answer.ToUtf8();
   std::string log = "send " + LogText(answer);
+  if (options_.bad_utf8) {
+    wire.insert(wire.size() - 7, kBadUtf8Field);  // before "</PKT>"
+    log += " (with bytes that are not UTF-8)";
+  }
   if (options_.no_end) {
     wire.erase(wire.size() - 7, 6);  // "</PKT>" before the terminator
     log += " (without </PKT>)";

@@ -35,6 +35,8 @@
 //   !raw DW WP HEX        bytes given in hex; HEX "empty" sends cbData 0 with
 //                         a buffer, "null" cbData 0 and no buffer
 //                         (WP is "self", "frame", "0" or a number, 0x for hex)
+//   !big GBN BYTES        a generated request of kind GBN whose text is BYTES
+//                         bytes long: <PKT><GBN>GBN</GBN><BIG>x...x</BIG></PKT>
 //   !nul on|off           packet texts with or without a terminating NUL
 //                         (default off)
 //   !wait-frame [MS]      wait until the ZMX frame exists (default 20000 ms)
@@ -537,6 +539,20 @@ void Client::Directive(std::string_view name, std::string_view rest) {
     } else {
       Emit(error + "bad hex");
     }
+  } else if (name == "big") {
+    const std::string_view kind = NextWord(rest);
+    const auto bytes = ParseNumber(NextWord(rest));
+    const std::string head = "<PKT><GBN>" + std::string(kind) + "</GBN><BIG>";
+    const std::string tail = "</BIG></PKT>";
+    if (kind.empty() || !bytes || *bytes < head.size() + tail.size() || *bytes > (std::uint64_t{1} << 30)) {
+      Emit(error + "needs GBN and BYTES of at least the packet's frame");
+      return;
+    }
+    std::string text = head;
+    text.append(static_cast<size_t>(*bytes) - head.size() - tail.size(), 'x');
+    text += tail;
+    SendCopyData(kPacketData, reinterpret_cast<WPARAM>(wnd_), text.c_str(),
+                 static_cast<DWORD>(text.size() + (with_nul_ ? 1 : 0)));
   } else if (name == "nul") {
     const std::string_view word = NextWord(rest);
     if (word == "on" || word == "off") with_nul_ = word == "on";
