@@ -258,6 +258,11 @@ account_background() {
   label_at account l1 183 198 221
   label_at account l2 183 227 248
   frame account 192 227 317 248 "$ACCT_LINE" white
+  # The account list has no border of its own: its painted frame lies a
+  # pixel above and below its 20-pixel window, so those two rows are drawn
+  # here, in line with its left and right edges.
+  "$IM" "$T/account.png" +antialias -fill "$ACCT_LINE" \
+    -draw 'rectangle 191,197 317,197' -draw 'rectangle 191,218 317,218' "$T/account.png"
 
   # under the register face (83 x 52 at 327,198)
   button_shadow account 327 198 83 52 320 192 100 66
