@@ -170,6 +170,8 @@ TEST(MemoryDC, GivesTheSamePictureAsDrawingDirectlyWhateverTheMapping) {
       // rectangle starts at device (14, 7).
       {"anisotropic", MM_ANISOTROPIC, {3, 5}, {9, 10}, {-7, 4}, {5, 3}, {-4, 6, 29, 40}},
       {"anisotropic, whole clip box", MM_ANISOTROPIC, {3, 5}, {9, 10}, {-7, 4}, {5, 3}, {}},
+      // y grows upwards: the rectangle covers device rows 23 to 91.
+      {"anisotropic, y flipped", MM_ANISOTROPIC, {3, 5}, {9, -10}, {-7, 4}, {5, 95}, {-4, 6, 29, 40}},
   };
   for (const Mapping& m : cases) {
     SCOPED_TRACE(m.name);
@@ -195,6 +197,7 @@ TEST(MemoryDC, GivesTheSamePictureAsDrawingDirectlyWhateverTheMapping) {
     // untouched.
     CRect device = rect;
     ::LPtoDP(direct.dc, reinterpret_cast<POINT*>(&device), 2);
+    device.NormalizeRect();
     device.IntersectRect(device, CRect(0, 0, 120, 100));
     std::string why;
     EXPECT_EQ(Differences(direct, buffered, device, &why), 0) << why;
