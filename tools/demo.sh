@@ -55,7 +55,10 @@ if [ -z "${DEMO_SKIP_BUILD:-}" ]; then
   mkdir -p "$top/build"
   note "build (native: demo server; windows: ZMX.exe and its peers)"
   build native "$NATIVE_BUILD" zm_demo_server
-  build windows "$WINDOWS_BUILD" ZMX zmcommdec zmxlive zm_client
+  windows_targets=(ZMX zmcommdec zmxlive zm_client)
+  # The screenshots look at ZMX's windows through the test probe.
+  [ -f tools/screenshots.sh ] && windows_targets+=(zm_probe)
+  build windows "$WINDOWS_BUILD" "${windows_targets[@]}"
 fi
 
 server_exe=$NATIVE_BUILD/tools/demo_server/zm_demo_server
@@ -325,10 +328,17 @@ echo "   exchange: $((SECONDS - run_start)) s"
 
 note "screenshots of the login screen"
 if [ -f tools/screenshots.sh ]; then
-  bash tools/screenshots.sh "$NATIVE_BUILD" "$WINDOWS_BUILD"
+  shots_start=$SECONDS
+  if bash tools/screenshots.sh "$NATIVE_BUILD" "$WINDOWS_BUILD" | sed 's/^/   /'; then
+    echo "   screenshots: $((SECONDS - shots_start)) s"
+  else
+    echo "demo: the screenshots failed" >&2
+    shots_failed=1
+  fi
 else
   # Added with the login screen's work: it writes login.png, autologin.png and
   # accounts.png there and prints their paths.
   echo "   tools/screenshots.sh is not there yet; it will write the PNGs to $WINDOWS_BUILD/screenshots/"
 fi
 echo "   demo: $((SECONDS - run_start)) s after the build"
+[ -z "${shots_failed:-}" ]
