@@ -377,6 +377,31 @@ TEST_F(ZmxFault, MalformedAndHugeClientPacketsNeverStopTheGateway) {
   }
   EXPECT_TRUE(answered.empty()) << "unexpected output: " << answered.front();
 
+  // Requests whose text would not end its frame on the wire: one without
+  // "</PKT>", and one whose last field ends in a lone lead byte that takes
+  // the "<" of "</PKT>" with it. They come back at once, unsent, and the
+  // order behind each still reaches the server as a packet of its own.
+  struct Unframed {
+    const char* line;
+    const char* marker;
+    const char* tag;  // of the order behind it
+  };
+  for (const Unframed& u : {Unframed{"<PKT><GBN>1007</GBN><ZMQ>noend</ZMQ>", "<ZMQ>noend</ZMQ>", "behind-noend"},
+                            Unframed{"!raw 2027 self 3C504B543E3C47424E3E313030373C2F47424E3E3C5A4D513E6C656164"
+                                     "3C2F5A4D513E813C2F504B543E",  // <PKT><GBN>1007</GBN><ZMQ>lead</ZMQ>\x81</PKT>
+                                     "<ZMQ>lead</ZMQ>", "behind-lead"}}) {
+    SCOPED_TRACE(u.marker);
+    const std::string tag = u.tag;
+    client.WriteLine(u.line);
+    client.WriteLine(Buy(tag));
+    const auto back = client.WaitFor(u.marker, seconds(5));
+    ASSERT_TRUE(back) << "the unframed request did not come back";
+    EXPECT_FALSE(Has(*back, "<TRNO>")) << *back;
+    const auto order = client.WaitFor("<TAG>" + tag + "</TAG>", kStep);
+    ASSERT_TRUE(order) << "the order behind it was swallowed" << Dump(server);
+    EXPECT_TRUE(Has(*order, "<RESULT>OK</RESULT>")) << *order;
+  }
+
   // A 1 MiB request answered by the gateway itself, and one that travels to
   // the server and back.
   for (const char* kind : {"1001", "1007"}) {

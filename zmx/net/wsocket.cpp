@@ -2,11 +2,27 @@
 
 #include <exception>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 const char* const kConnectFailed = "에러 서버접속 실패 방화벽등을 확인해 주세요";
 const char* const kProgramName = "ZMX";
+
+// Whether the wire bytes (UTF-8 and the terminator) come apart into whole
+// frames the way the server cuts its stream: at the first "</PKT>" past a
+// frame's first byte, then one terminator byte. Bytes left over would run
+// on into the next packet on the wire and take that one down with them.
+bool EndsItsFrame(std::string_view wire) {
+  constexpr std::string_view kEnd = "</PKT>";
+  size_t at = 0;
+  while (at < wire.size()) {
+    const size_t end = wire.find(kEnd, at + 1);
+    if (end == std::string_view::npos) return false;
+    at = end + kEnd.size() + 1;
+  }
+  return at == wire.size();
+}
 
 }  // namespace
 
@@ -61,6 +77,7 @@ int CWSocket::SendPacket(const Packet* pPacket) {
   // answered, while the caller hands a failed request back to the client.
   if (!m_bConnected) return -1;
   const std::string wire = pPacket->ToUtf8();
+  if (!EndsItsFrame(wire)) return -1;  // refused; the link stays as it is
   std::lock_guard<std::mutex> guard(m_sendLock);
   if (!SendLocked(wire)) {
     MarkBrokenLocked();

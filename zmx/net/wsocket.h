@@ -48,7 +48,10 @@ class CWSocket : public CAsyncSocketEx {
 
   // The packet's wire length (UTF-8 plus the terminator) when it was sent or
   // queued behind bytes the socket could not take yet; -1 when the link is
-  // not connected or breaks. The packet stays the caller's.
+  // not connected or breaks, and for a text that would not come apart into
+  // whole frames on the wire (one that does not end with "</PKT>"), which
+  // would swallow the next packet and so is not sent. The packet stays the
+  // caller's.
   int SendPacket(const Packet* pPacket);
 
   bool IsConnected() const { return m_bConnected; }
