@@ -214,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerFaultCase{"FramesWithoutPkt", {"--stray-frames"}, Outcome::kAll},
                       ServerFaultCase{"OneByteWrites", {"--split"}, Outcome::kAll},
                       ServerFaultCase{"InvalidUtf8", {"--bad-utf8"}, Outcome::kAll},
+                      ServerFaultCase{"JunkAndStrayFramesInOneByteWrites",
+                                      {"--garbage", "--stray-frames", "--split", "--bad-utf8"},
+                                      Outcome::kAll},
                       ServerFaultCase{"UnknownTrno", {"--wrong-trno"}, Outcome::kOnlyPassThrough},
                       ServerFaultCase{"AnswerNeverComes", {"--no-answer", "6002/1"}, Outcome::kBuyPending},
                       ServerFaultCase{"NoFrameEverEnds", {"--no-end"}, Outcome::kNothing}),
@@ -245,6 +248,12 @@ TEST_F(ZmxFault, LinkDroppedMidSessionRefusesRequestsThenReopensAndChecksTheAcco
   ASSERT_TRUE(refusedEcho);
   EXPECT_TRUE(Has(*refusedEcho, "<TRNO>")) << *refusedEcho;
   EXPECT_TRUE(Has(*refusedEcho, "<ERR>1</ERR>")) << *refusedEcho;
+  // A data query leaves on the request tick, from another thread: the same.
+  client.WriteLine("<PKT><GBN>1003</GBN><IDX>102</IDX><TAG>down-query</TAG></PKT>");
+  const auto refusedQuery = client.WaitFor("<TAG>down-query</TAG>", seconds(5));
+  ASSERT_TRUE(refusedQuery);
+  EXPECT_TRUE(Has(*refusedQuery, "<ERR>1</ERR>")) << *refusedQuery;
+  EXPECT_FALSE(Has(*refusedQuery, "<DATA")) << *refusedQuery;
 
   // Reopened on the next 10 s tick, announced, and the account checked
   // again without the user.
