@@ -62,7 +62,7 @@ class DisplayEnvironment : public ::testing::Environment {
     char c = 0;
     while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n > 0) setenv("DISPLAY", (":" + std::string(buf, static_cast<size_t>(n) - (buf[n - 1] == '\n'))).c_str(), 1);
+    if (!number.empty()) setenv("DISPLAY", (":" + number).c_str(), 1);
   }
   void TearDown() override {
     if (xvfb_ <= 0) return;
