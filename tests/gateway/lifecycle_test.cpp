@@ -11,7 +11,7 @@ namespace {
 using Texts = std::vector<std::string>;
 using namespace std::chrono_literals;
 
-TEST_F(GatewayTest, DeliveredPacketsAreRetiredAndReleasedOnePerPassBeyond100) {
+TEST_F(GatewayTest, DeliveredPacketsAreRetiredAndReleasedBeyond100) {
   Hello();
   core.PostToClient(new Packet("<PKT><GBN>1002</GBN></PKT>"));
   core.DeliveryPass();
@@ -21,10 +21,10 @@ TEST_F(GatewayTest, DeliveredPacketsAreRetiredAndReleasedOnePerPassBeyond100) {
 
   for (int i = 0; i < 998; ++i) core.RetirePacket(new Packet(1002));
   ASSERT_EQ(core.RetiredCount(), 1000u);
-  for (size_t expected = 999; expected >= 100; --expected) {
-    core.DeliveryPass();
-    ASSERT_EQ(core.RetiredCount(), expected);
-  }
+  // A burst retired faster than the passes run is worked off in one pass,
+  // keeping the newest 100.
+  core.DeliveryPass();
+  EXPECT_EQ(core.RetiredCount(), 100u);
   core.DeliveryPass();
   EXPECT_EQ(core.RetiredCount(), 100u);
 }

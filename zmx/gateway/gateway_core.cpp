@@ -35,9 +35,13 @@ void CGatewayCore::DeliveryPass() {
     }
     m_queueRetired.Push(packet.release());
   }
-  if (m_queueRetired.Size() > kRetiredKept) {
+  // Everything beyond the kept ones goes now: at one per pass, packets
+  // retired faster than passes run (two per answered request under load)
+  // would pile up without end.
+  while (m_queueRetired.Size() > kRetiredKept) {
     Packet* oldest = nullptr;
-    if (m_queueRetired.TryPop(oldest)) delete oldest;
+    if (!m_queueRetired.TryPop(oldest)) break;
+    delete oldest;
   }
   m_host.SleepMs(1);
 }

@@ -48,7 +48,7 @@ class CGatewayCore {
   using Lock = std::recursive_mutex;
   using Guard = std::lock_guard<Lock>;
 
-  // More retired packets than this are released, one per delivery pass.
+  // Retired packets beyond this many are released by the next delivery pass.
   static constexpr size_t kRetiredKept = 100;
   // Largest WM_COPYDATA chunk of an outgoing packet.
   static constexpr size_t kChunkSize = 4096;
@@ -67,7 +67,7 @@ class CGatewayCore {
   void ReleasePending();
   void Shutdown();
   // One pass of the delivery thread: at most one packet delivered and
-  // retired, at most one retired packet released, 1 ms sleep.
+  // retired, the retired ones beyond kRetiredKept released, 1 ms sleep.
   void DeliveryPass();
   // The identifier of the running request tick; 0 when none runs.
   void SetRequestTick(std::uint32_t id);
