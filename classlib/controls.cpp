@@ -56,13 +56,8 @@ void CBitmapButton::SizeToContent() {
 }
 
 void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
-    if (!m_bitmap.GetSafeHandle()) return;
-    CDC mem;
-    if (!mem.Attach(::CreateCompatibleDC(lpDrawItemStruct->hDC))) return;
-    HBITMAP hOld = mem.SelectObject(&m_bitmap);
-    CSize size = m_bitmap.GetSize();
-    ::BitBlt(lpDrawItemStruct->hDC, 0, 0, size.cx, size.cy, mem, 0, 0, SRCCOPY);
-    mem.SelectObject(hOld);
+    const CSize size = m_bitmap.GetSize();
+    CBorrowedDC(lpDrawItemStruct->hDC).DrawBitmap(&m_bitmap, 0, 0, size.cx, size.cy);
 }
 
 // ---- CMFCButton ----

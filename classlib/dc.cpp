@@ -219,6 +219,16 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
 }
 
+BOOL CDC::DrawBitmap(CBitmap* pBitmap, int x, int y, int nWidth, int nHeight) {
+    if (!pBitmap || !pBitmap->GetSafeHandle()) return FALSE;
+    CDC src;
+    if (!src.CreateCompatibleDC(this)) return FALSE;
+    const HBITMAP hOld = src.SelectObject(pBitmap);
+    const BOOL ok = BitBlt(x, y, nWidth, nHeight, &src, 0, 0, SRCCOPY);
+    src.SelectObject(hOld);
+    return ok;
+}
+
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                      int nSrcWidth, int nSrcHeight, DWORD dwRop) {
     return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,

@@ -122,6 +122,10 @@ public:
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                     int nSrcWidth, int nSrcHeight, DWORD dwRop);
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) { return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop); }
+    // Copies the top-left nWidth × nHeight pixels of the bitmap to (x, y),
+    // unchanged, through a memory context compatible with this one. FALSE
+    // when the bitmap is empty or the copy failed.
+    BOOL DrawBitmap(CBitmap* pBitmap, int x, int y, int nWidth, int nHeight);
 
     // Text. nCount -1: up to the terminating zero.
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);

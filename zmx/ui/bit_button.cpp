@@ -21,11 +21,7 @@ void CBitButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     ::SetBkMode(dis->hDC, oldMode);
     return;
   }
-  CDC face;
-  if (!face.Attach(::CreateCompatibleDC(dis->hDC))) return;
-  const HGDIOBJ old = face.SelectObject(&m_bmpFace);
-  ::BitBlt(dis->hDC, 0, 0, m_nWidth, m_nHeight, face, 0, 0, SRCCOPY);
-  face.SelectObject(old);
+  CBorrowedDC(dis->hDC).DrawBitmap(&m_bmpFace, 0, 0, m_nWidth, m_nHeight);
 }
 
 BOOL CBitButton::OnEraseBkgnd(CDC*) { return TRUE; }  // the face covers the button

@@ -93,17 +93,7 @@ void CChildView::PaintView(CDC* pDC) {
   GetClientRect(&rc);
   CMemoryDC mem(pDC, &rc);
   CBitmap& bg = m_bAccountStep == 1 ? m_bmpAccount : m_bmpLogin;
-  bool painted = false;
-  if (bg.GetSafeHandle()) {
-    CDC src;
-    if (src.CreateCompatibleDC(&mem)) {
-      const HGDIOBJ old = src.SelectObject(&bg);
-      mem.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
-      src.SelectObject(old);
-      painted = true;
-    }
-  }
-  if (!painted) mem.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
+  if (!mem.DrawBitmap(&bg, 0, 0, rc.Width(), rc.Height())) mem.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
   DrawAutoLoginNotice(&mem);
 }
 

@@ -71,14 +71,7 @@ void CZMComboBox::DrawFace(CDC* pDC) {
   dc.SelectObject(oldBrush);
   dc.SelectObject(oldPen);
 
-  if (m_bmpArrow.GetSafeHandle()) {
-    CDC arrow;
-    if (arrow.CreateCompatibleDC(&dc)) {
-      const HGDIOBJ old = arrow.SelectObject(&m_bmpArrow);
-      dc.BitBlt(rc.right - kArrowFromRight, rc.top + kArrowFromTop, kArrowSize, kArrowSize, &arrow, 0, 0, SRCCOPY);
-      arrow.SelectObject(old);
-    }
-  }
+  dc.DrawBitmap(&m_bmpArrow, rc.right - kArrowFromRight, rc.top + kArrowFromTop, kArrowSize, kArrowSize);
 
   const int sel = GetCurSel();
   if (sel == CB_ERR) return;
