@@ -20,6 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+. tools/virtual-display.sh
 NATIVE_BUILD=${NATIVE_BUILD:-$top/build/native}
 WINDOWS_BUILD=${WINDOWS_BUILD:-$top/build/windows}
 JOBS=${JOBS:-2}
@@ -55,10 +56,8 @@ if [ -z "${DEMO_SKIP_BUILD:-}" ]; then
   mkdir -p "$top/build"
   note "build (native: demo server; windows: ZMX.exe and its peers)"
   build native "$NATIVE_BUILD" zm_demo_server
-  windows_targets=(ZMX zmcommdec zmxlive zm_client)
   # The screenshots look at ZMX's windows through the test probe.
-  [ -f tools/screenshots.sh ] && windows_targets+=(zm_probe)
-  build windows "$WINDOWS_BUILD" "${windows_targets[@]}"
+  build windows "$WINDOWS_BUILD" ZMX zmcommdec zmxlive zm_client zm_probe
 fi
 
 server_exe=$NATIVE_BUILD/tools/demo_server/zm_demo_server
@@ -72,7 +71,7 @@ done
 
 run_start=$SECONDS
 work=$(mktemp -d "${TMPDIR:-/tmp}/zm-demo.XXXXXX")
-server_pid= client_pid= live_pid= xvfb_pid=
+server_pid= client_pid= live_pid=
 export WINEPREFIX=${ZM_WINEPREFIX:-$WINDOWS_BUILD/wineprefix}
 export ZM_WINEPREFIX=$WINEPREFIX
 
@@ -104,20 +103,14 @@ cleanup() {
     for _ in $(seq 50); do [ -z "$(prefix_pids)" ] && break; sleep 0.2; done
     for p in $(prefix_pids); do kill "$p" 2>/dev/null; done
   fi
-  alive "$xvfb_pid" && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-  xvfb_pid=$!
-  read -r -t 20 num <&5 || { echo "demo: Xvfb did not start" >&2; exit 1; }
-  exec 5<&-
-  export DISPLAY=":$num"
-  echo "   virtual display $DISPLAY"
-fi
+start_virtual_display demo || exit 1
+[ -z "$xvfb_pid" ] || echo "   virtual display $DISPLAY"
 
 # Every line of the server and the client arrives on one stream, tagged by its
 # source, in the order they happen.
@@ -234,18 +227,33 @@ render() {
   esac
 }
 
+# Reads the next whole line of the event stream into `event`; false when none
+# is complete within the seconds given. A read that times out mid-line keeps
+# what it got, so the line's start is not lost.
+partial_event=
+next_event() {  # seconds
+  local chunk=
+  if IFS= read -r -t "$1" chunk <&3; then
+    event=$partial_event$chunk
+    partial_event=
+    return 0
+  fi
+  partial_event+=$chunk
+  return 1
+}
+
 # Waits for an event that matches the pattern (a bash glob), among those since
 # `mark` (the last request sent, or the last match), showing every new one.
 # The mark moves past the match; false on time-out.
 expect() {  # pattern [seconds]
-  local pattern=$1 deadline=$((SECONDS + ${2:-20})) line i
+  local pattern=$1 deadline=$((SECONDS + ${2:-20})) i
   for ((i = mark; i < ${#history[@]}; i++)); do
     [[ ${history[i]} == $pattern ]] && { mark=$((i + 1)); return 0; }
   done
   while ((SECONDS < deadline)); do
-    if IFS= read -r -t 1 line <&3; then
-      render "$line"
-      [[ $line == $pattern ]] && { mark=${#history[@]}; return 0; }
+    if next_event 1; then
+      render "$event"
+      [[ $event == $pattern ]] && { mark=${#history[@]}; return 0; }
     fi
   done
   echo "demo: no \"$pattern\" within ${2:-20} s" >&2
@@ -256,9 +264,9 @@ now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 
 # Shows whatever arrives during the next `ms` milliseconds.
 settle() {  # ms
-  local line end=$(($(now_ms) + $1))
+  local end=$(($(now_ms) + $1))
   while (($(now_ms) < end)); do
-    IFS= read -r -t 0.1 line <&3 && render "$line"
+    next_event 0.1 && render "$event"
   done
   return 0
 }
@@ -327,18 +335,12 @@ echo "   exchange: $((SECONDS - run_start)) s"
 # ---- screenshots ------------------------------------------------------------
 
 note "screenshots of the login screen"
-if [ -f tools/screenshots.sh ]; then
-  shots_start=$SECONDS
-  if bash tools/screenshots.sh "$NATIVE_BUILD" "$WINDOWS_BUILD" | sed 's/^/   /'; then
-    echo "   screenshots: $((SECONDS - shots_start)) s"
-  else
-    echo "demo: the screenshots failed" >&2
-    shots_failed=1
-  fi
+shots_start=$SECONDS
+if bash tools/screenshots.sh "$NATIVE_BUILD" "$WINDOWS_BUILD" | sed 's/^/   /'; then
+  echo "   screenshots: $((SECONDS - shots_start)) s"
 else
-  # Added with the login screen's work: it writes login.png, autologin.png and
-  # accounts.png there and prints their paths.
-  echo "   tools/screenshots.sh is not there yet; it will write the PNGs to $WINDOWS_BUILD/screenshots/"
+  echo "demo: the screenshots failed" >&2
+  shots_failed=1
 fi
 echo "   demo: $((SECONDS - run_start)) s after the build"
 [ -z "${shots_failed:-}" ]

@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+. tools/virtual-display.sh
 FUZZ_SECONDS=${FUZZ_SECONDS:-15}
 JOBS=${JOBS:-2}
 
@@ -43,16 +44,10 @@ step "windows: configure, build, test under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$JOBS"
 # One virtual display and one Wine server for the whole run.
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-  exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-  read -r _ xvfb_pid <&5
-  read -r num <&5
-  export DISPLAY=":$num"
-fi
+start_virtual_display run-tests
 cleanup() {
   WINEPREFIX="$top/build/windows/wineprefix" wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_virtual_display
 }
 trap cleanup EXIT
 ctest --preset windows

@@ -15,6 +15,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$repo/tools/virtual-display.sh"
 native=$(cd "${1:-$repo/build/native}" && pwd)
 windows=$(cd "${2:-$repo/build/windows}" && pwd)
 server_bin=$native/tools/demo_server/zm_demo_server
@@ -30,36 +31,18 @@ mkdir -p "$out"
 work=$(mktemp -d)
 
 pids=()
-xvfb_pid=
 cleanup() {
   set +e
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   # Wine programs of this build's own prefix that are still up.
   WINEPREFIX=${ZM_WINEPREFIX:-$windows/wineprefix} wineserver -k 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display of our own when there is none.
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 120); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    break
-  done
-  for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "screenshots: no virtual display" >&2; exit 1; }
-fi
+start_virtual_display screenshots || exit 1
 
 probe() { "$wine_run" "$bin/zm_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 

@@ -16,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
+. tools/virtual-display.sh
 NATIVE_BUILD=${NATIVE_BUILD:-$top/build/native}
 WINDOWS_BUILD=${WINDOWS_BUILD:-$top/build/windows}
 REQUESTS=${REQUESTS:-2000}
@@ -35,26 +36,20 @@ build native "$NATIVE_BUILD" zm_demo_server
 build windows "$WINDOWS_BUILD" ZMX zmcommdec zm_bench_client
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zm-bench.XXXXXX")
-server_pid= client_pid= xvfb_pid= zmx_pid= wineserver_pid=
+server_pid= client_pid= zmx_pid= wineserver_pid=
 export WINEPREFIX=${ZM_WINEPREFIX:-$WINDOWS_BUILD/wineprefix}
 
 alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
 cleanup() {
   set +e
   for p in $client_pid $zmx_pid $server_pid; do alive "$p" && kill "$p" 2>/dev/null; done
-  alive "$xvfb_pid" && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-  xvfb_pid=$!
-  read -r -t 20 num <&5 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
-  exec 5<&-
-  export DISPLAY=":$num"
-fi
+start_virtual_display run.sh || exit 1
 
 # The server's packet log would cost it a write per packet; it goes to a file.
 "$NATIVE_BUILD/tools/demo_server/zm_demo_server" --port 0 >"$work/server.log" 2>&1 &
