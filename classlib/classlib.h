@@ -39,6 +39,7 @@
 
 #include "classlib/platform.h"
 #include "classlib/object.h"
+#include "classlib/handle.h"
 #include "classlib/geometry.h"
 #include "classlib/gdi.h"
 #include "classlib/dc.h"

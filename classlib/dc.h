@@ -145,6 +145,28 @@ protected:
     bool HasSeparateAttrib() const { return m_hAttribDC && m_hAttribDC != m_hDC; }
 };
 
+// Selects a pen, brush, font or bitmap (or a stock object) into a context
+// for one scope and puts back what was selected before when it goes. The
+// object selected must outlive the selection. Regions are not selected this
+// way: a clip region is copied in (CDC::SelectClipRgn).
+class CSelection {
+public:
+    CSelection(CDC& dc, CPen& pen) : CSelection(dc, pen.GetSafeHandle()) {}
+    CSelection(CDC& dc, CBrush& brush) : CSelection(dc, brush.GetSafeHandle()) {}
+    CSelection(CDC& dc, CFont& font) : CSelection(dc, font.GetSafeHandle()) {}
+    CSelection(CDC& dc, CBitmap& bitmap) : CSelection(dc, bitmap.GetSafeHandle()) {}
+    CSelection(CDC& dc, HGDIOBJ hObject) : m_dc(dc), m_hOld(dc.SelectObject(hObject)) {}
+    ~CSelection() {
+        if (m_hOld) m_dc.SelectObject(m_hOld);
+    }
+    CSelection(const CSelection&) = delete;
+    CSelection& operator=(const CSelection&) = delete;
+
+private:
+    CDC& m_dc;
+    HGDIOBJ m_hOld;  // null when nothing was selected, so nothing is put back
+};
+
 // A context lent for the length of one call (an owner-draw request's, a
 // WM_PRINTCLIENT's): used as both contexts and never deleted.
 class CBorrowedDC : public CDC {

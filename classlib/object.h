@@ -12,13 +12,40 @@
 using TString = std::basic_string<TCHAR>;
 using TStringView = std::basic_string_view<TCHAR>;
 
+// The name of a class and of its base, for "is this object of that kind"
+// questions about objects handed across modules. Classes compare by name,
+// since each module links its own copy of this library and so has its own
+// record for the classes the library defines.
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    const CRuntimeClass* m_pBaseClass;  // null for CObject
+    // True when this class is pBase or derives from it.
+    BOOL IsDerivedFrom(const CRuntimeClass* pBase) const;
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+// In a class body: the class's record and its GetRuntimeClass.
+#define DECLARE_RUNTIMECLASS(class_name)                  \
+public:                                                   \
+    static const CRuntimeClass class##class_name;         \
+    const CRuntimeClass* GetRuntimeClass() const override;
+// In one source file of the module that defines the class.
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name)                                    \
+    const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_class_name)}; \
+    const CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; }
+
 // Root of every class with virtual operations.
 class CObject {
 public:
     CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
+
+    BOOL IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
+
+    static const CRuntimeClass classCObject;
 };
 
 // Something that takes commands (menu items, accelerators, control
