@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "packet/basic_packet.h"
 
@@ -18,6 +19,10 @@ class Packet : public BasicPacket<char> {
 
 // The zone library's packet: UTF-16 text.
 using WPacket = BasicPacket<wchar_t>;
+
+// The zone library's array of packets held by value, one per grid row; new
+// elements are default packets.
+using CPacketArray = std::vector<WPacket>;
 
 namespace zm {
 

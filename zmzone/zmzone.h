@@ -1,0 +1,7 @@
+// What a host program of ZMZone.dll includes. It links ZMZone and
+// zm_classlib_w (the UTF-16 form of the class library), derives its window
+// from CBaseWnd, creates zones and appends them to the window's m_listZone.
+#pragma once
+
+#include "zmzone/base_wnd.h"
+#include "zmzone/zone_obj.h"
