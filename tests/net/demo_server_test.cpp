@@ -81,6 +81,74 @@ TEST(DemoExchange, RefusesEveryOrderWhenToldTo) {
   EXPECT_EQ(x.Holding("005930"), 10);
 }
 
+// Rows of a list field: "a|b\nc|d\n" → {{"a","b"},{"c","d"}}.
+std::vector<std::vector<std::string>> Rows(const std::string& data) {
+  std::vector<std::vector<std::string>> rows;
+  std::stringstream lines(data);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
+    if (!cells.empty()) rows.push_back(cells);
+  }
+  return rows;
+}
+
+const char kHoldingsQuery[] = "<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>1</TRNO></PKT>";
+
+// The price of a stock in each of `n` holdings answers.
+std::vector<int64_t> Walk(int64_t seed, int n) {
+  Options o;
+  o.moving_prices = seed;
+  MockExchange x(o);
+  std::vector<int64_t> prices;
+  for (int i = 0; i < n; ++i) {
+    const auto rows = Rows(x.Answer(Packet(kHoldingsQuery))[0].GetString("DATA", ""));
+    prices.push_back(rows.empty() ? -1 : std::stoll(rows[0][3]));
+  }
+  return prices;
+}
+
+TEST(DemoExchange, PricesWalkFromTheSeedAndStayFixedWithout) {
+  EXPECT_EQ(Walk(0, 30), std::vector<int64_t>(30, 71'500));
+  const auto walk = Walk(42, 30);
+  EXPECT_EQ(walk, Walk(42, 30)) << "the same seed walks the same way";
+  EXPECT_NE(walk, Walk(43, 30));
+  int moves = 0;
+  for (size_t i = 0; i < walk.size(); ++i) {
+    EXPECT_EQ(walk[i] % 100, 0) << "off the price steps at " << i;
+    const int64_t before = i ? walk[i - 1] : 71'500;
+    EXPECT_LE(std::llabs(walk[i] - before), 200) << "more than two steps at " << i;
+    moves += walk[i] != before;
+  }
+  EXPECT_GT(moves, 10);
+}
+
+TEST(DemoExchange, MovingPricesFillAtTheCurrentPrice) {
+  Options o;
+  o.moving_prices = 7;
+  MockExchange x(o);
+  for (int i = 0; i < 5; ++i) x.Answer(Packet(kHoldingsQuery));
+  const auto answers =
+      x.Answer(Packet("<PKT><IDX>1</IDX><CODE>000660</CODE><QTY>3</QTY><GBN>6002</GBN><TRNO>2</TRNO></PKT>"));
+  ASSERT_EQ(answers.size(), 2u);
+  const int64_t price = x.Price("000660");
+  EXPECT_EQ(answers[0].GetInt64("AMNY", 0), 3 * price);
+  EXPECT_EQ(answers[1].GetInt64("PRICE", 0), price);
+  EXPECT_EQ(x.Cash(), 10'000'000 - 3 * price);
+  // The next answer has moved on; its rows and summary use its own prices.
+  const Packet holdings = x.Answer(Packet(kHoldingsQuery))[0];
+  const auto rows = Rows(holdings.GetString("DATA", ""));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], "000660");
+  EXPECT_EQ(rows[0][2], "3");
+  EXPECT_EQ(std::stoll(rows[0][3]), x.Price("000660"));
+  EXPECT_EQ(std::stoll(rows[1][3]), x.Price("005930"));
+  const int64_t value = 3 * x.Price("000660") + 10 * x.Price("005930");
+  EXPECT_EQ(holdings.GetString("DATA1", ""),
+            std::to_string(x.Cash()) + "|" + std::to_string(value) + "|" + std::to_string(x.Cash() + value));
+}
+
 // The server on a free port on its own thread.
 class RunningServer {
  public:

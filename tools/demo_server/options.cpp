@@ -28,6 +28,8 @@ std::string Usage() {
          "  --port N            listen on 127.0.0.1:N (default 8484; 0 picks a free port)\n"
          "  --accounts A|B|C    account numbers sent in answer to the announcement\n"
          "  --cash N            starting cash of the mock account (default 10000000)\n"
+         "  --moving-prices SEED  prices walk at random (seeded) a step before every\n"
+         "                      answered query and order; 0, the default, keeps them fixed\n"
          "faults:\n"
          "  --refuse            hold the port without listening: every connect is refused\n"
          "  --close-after N     close the link after N packets received\n"
@@ -67,6 +69,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     bool ok = true;
     if (arg == "--port") ok = number(o.port) && o.port <= 65535;
     else if (arg == "--cash") ok = number(o.cash);
+    else if (arg == "--moving-prices") ok = number(o.moving_prices);
     else if (arg == "--close-after") ok = number(o.close_after);
     else if (arg == "--flood") ok = number(o.flood);
     else if (arg == "--delay") ok = number(o.delay_ms);

@@ -11,6 +11,9 @@ struct Options {
   int port = 8484;                              // 0: any free port, printed at start
   std::vector<std::string> accounts{"12345678"};
   int64_t cash = 10'000'000;                    // starting cash of the mock account
+  // Prices take a step of a seeded random walk before every answered query
+  // and order (0: fixed prices, what the tests rely on).
+  int64_t moving_prices = 0;
 
   // Faults, each for a test of the gateway.
   bool refuse = false;          // bind the port but never listen: connects are refused

@@ -19,23 +19,57 @@ std::string Row(std::initializer_list<std::string> cells) {
 
 std::string Str(int64_t n) { return std::to_string(n); }
 
+// The price steps of the exchange: a walk moves by whole steps.
+int64_t TickSize(int64_t price) {
+  if (price < 50'000) return 50;
+  if (price < 200'000) return 100;
+  if (price < 500'000) return 500;
+  return 1'000;
+}
+
 }  // namespace
 
 std::string PadAccount(const std::string& account) {
   return account.size() >= 9 ? account : std::string(9 - account.size(), '0') + account;
 }
 
-MockExchange::MockExchange(const Options& options) : options_(options), cash_(options.cash) {
+MockExchange::MockExchange(const Options& options)
+    : options_(options), cash_(options.cash), random_state_(static_cast<uint64_t>(options.moving_prices)) {
   holdings_["005930"] = 10;
+  for (const Stock& s : kStocks) prices_[s.code] = s.price;
 }
 
+int64_t MockExchange::Price(const std::string& code) const {
+  auto it = prices_.find(code);
+  return it == prices_.end() ? 0 : it->second;
+}
+
+// splitmix64: the same walk for the same seed on every machine.
+uint64_t MockExchange::NextRandom() {
+  uint64_t z = (random_state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// Each stock moves -2 to +2 steps of its tick, never below ten ticks.
+void MockExchange::MovePrices() {
+  if (!options_.moving_prices) return;
+  for (auto& [code, price] : prices_) {
+    const int64_t steps = static_cast<int64_t>(NextRandom() % 5) - 2;
+    const int64_t tick = TickSize(price);
+    price = std::max(price / tick * tick + steps * tick, 10 * tick);
+  }
+}
+
+const MockExchange::Stock MockExchange::kStocks[4] = {
+    {"005930", "삼성전자", 71'500},
+    {"000660", "SK하이닉스", 128'000},
+    {"035420", "NAVER", 215'000},
+    {"005380", "현대차", 187'000},
+};
+
 const MockExchange::Stock* MockExchange::FindStock(const std::string& code) {
-  static const Stock kStocks[] = {
-      {"005930", "삼성전자", 71'500},
-      {"000660", "SK하이닉스", 128'000},
-      {"035420", "NAVER", 215'000},
-      {"005380", "현대차", 187'000},
-  };
   for (const Stock& s : kStocks)
     if (code == s.code) return &s;
   return nullptr;
@@ -51,8 +85,10 @@ std::vector<Packet> MockExchange::Answer(const Packet& request) {
     case 6001:
       return Announcement();
     case 6003:
+      MovePrices();
       return Query(request);
     case 6002:
+      MovePrices();
       return Order(request);
     case 1007:
       return {request};  // pass-through: echoed with its TRNO
@@ -77,8 +113,7 @@ std::string MockExchange::HoldingRows() const {
   std::string rows;
   for (const auto& [code, qty] : holdings_) {
     if (qty <= 0) continue;
-    const Stock* s = FindStock(code);
-    rows += Row({code, s->name, Str(qty), Str(s->price)}) + '\n';
+    rows += Row({code, FindStock(code)->name, Str(qty), Str(Price(code))}) + '\n';
   }
   return rows;
 }
@@ -94,7 +129,7 @@ std::string MockExchange::OrderRows() const {
 // cash | value of the holdings | total
 std::string MockExchange::SummaryRow() const {
   int64_t value = 0;
-  for (const auto& [code, qty] : holdings_) value += qty * FindStock(code)->price;
+  for (const auto& [code, qty] : holdings_) value += qty * Price(code);
   return Row({Str(cash_), Str(value), Str(cash_ + value)});
 }
 
@@ -140,15 +175,15 @@ std::vector<Packet> MockExchange::Query(const Packet& request) const {
 }
 
 std::string MockExchange::Fill(bool buy, const std::string& code, int64_t qty) {
-  const Stock* s = FindStock(code);
-  if (!s) return "종목코드를 확인해 주세요";
+  if (!FindStock(code)) return "종목코드를 확인해 주세요";
   if (qty <= 0) return "주문수량을 확인해 주세요";
-  if (buy && qty > cash_ / s->price) return "주문가능금액이 부족합니다";
+  const int64_t price = Price(code);
+  if (buy && qty > cash_ / price) return "주문가능금액이 부족합니다";
   if (!buy && qty > Holding(code)) return "매도가능수량이 부족합니다";
-  cash_ += buy ? -qty * s->price : qty * s->price;
+  cash_ += buy ? -qty * price : qty * price;
   holdings_[code] += buy ? qty : -qty;
   if (holdings_[code] == 0) holdings_.erase(code);
-  orders_.push_back({next_odrno_++, code, buy, qty, s->price});
+  orders_.push_back({next_odrno_++, code, buy, qty, price});
   return {};
 }
 
@@ -193,8 +228,7 @@ std::vector<Packet> MockExchange::Order(const Packet& request) {
         p.AddInt64("SEQ", next_seq_++);
         break;
       case 8: {  // how many the cash buys
-        const Stock* s = FindStock(code);
-        p.AddInt64("QTY", s ? cash_ / s->price : 0);
+        p.AddInt64("QTY", FindStock(code) ? cash_ / Price(code) : 0);
         break;
       }
       default:

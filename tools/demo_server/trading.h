@@ -1,5 +1,6 @@
 // The demo server's mock-investment account and its answers to each kind of
-// request the gateway sends. Orders fill at once at a fixed price per stock.
+// request the gateway sends. Orders fill at once at the stock's current
+// price: fixed, or moving by a seeded random walk when the options ask.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +24,14 @@ class MockExchange {
   int64_t Cash() const { return cash_; }
   int64_t Holding(const std::string& code) const;
   int64_t KeepAlives() const { return keep_alives_; }
+  // The current price of a listed stock; 0 for an unknown code.
+  int64_t Price(const std::string& code) const;
 
  private:
   struct Stock {
     const char* code;
     const char* name;
-    int64_t price;
+    int64_t price;  // the opening price
   };
   struct Order {
     int64_t odrno;
@@ -38,6 +41,7 @@ class MockExchange {
     int64_t price;
   };
 
+  static const Stock kStocks[4];
   static const Stock* FindStock(const std::string& code);
   std::vector<Packet> Announcement() const;
   std::vector<Packet> Query(const Packet& request) const;
@@ -48,6 +52,9 @@ class MockExchange {
   std::string HoldingRows() const;
   std::string OrderRows() const;
   std::string SummaryRow() const;
+  // One step of the walk for every stock (nothing with fixed prices).
+  void MovePrices();
+  uint64_t NextRandom();
 
   const Options& options_;
   int64_t cash_;
@@ -57,6 +64,8 @@ class MockExchange {
   int64_t next_odrno_ = 1001;
   int64_t next_seq_ = 1;
   int64_t keep_alives_ = 0;
+  std::map<std::string, int64_t> prices_;  // code → current price
+  uint64_t random_state_;
 };
 
 // An account as the gateway sends it: right-aligned in 9 digits, zero-padded.
