@@ -54,3 +54,6 @@ ctest --preset windows
 
 step "end to end: demo server, sample client and ZMX.exe under Wine"
 ctest --preset e2e --no-tests=ignore
+
+step "package: the release zip, a host program built against it alone"
+bash tools/package-test.sh

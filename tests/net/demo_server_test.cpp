@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -147,6 +148,44 @@ TEST(DemoExchange, MovingPricesFillAtTheCurrentPrice) {
   const int64_t value = 3 * x.Price("000660") + 10 * x.Price("005930");
   EXPECT_EQ(holdings.GetString("DATA1", ""),
             std::to_string(x.Cash()) + "|" + std::to_string(value) + "|" + std::to_string(x.Cash() + value));
+}
+
+TEST(DemoOptions, StartingHoldingsAndMovingPrices) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::map<std::string, int64_t> holdings;
+    int64_t seed;
+  } cases[] = {
+      {{}, true, {{"005930", 10}}, 0},
+      {{"--holdings", "005930:100,000660:30,035420:4", "--moving-prices", "9"},
+       true,
+       {{"005930", 100}, {"000660", 30}, {"035420", 4}},
+       9},
+      {{"--holdings", "005930"}, false, {}, 0},
+      {{"--holdings", ":5"}, false, {}, 0},
+      {{"--holdings", "005930:-1"}, false, {}, 0},
+      {{"--moving-prices", "x"}, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("zm_demo_server")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    Options o;
+    std::string error;
+    const bool ok = demo::ParseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+    EXPECT_EQ(ok, c.ok) << (c.args.empty() ? "" : c.args.back()) << " " << error;
+    if (!ok || !c.ok) continue;
+    EXPECT_EQ(o.holdings, c.holdings);
+    EXPECT_EQ(o.moving_prices, c.seed);
+  }
+  // The exchange starts with them, listed stocks only.
+  Options o;
+  o.holdings = {{"005930", 100}, {"000660", 30}, {"999999", 5}};
+  MockExchange x(o);
+  const auto rows = Rows(x.Answer(Packet(kHoldingsQuery))[0].GetString("DATA", ""));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][2], "30");
+  EXPECT_EQ(rows[1][2], "100");
 }
 
 // The server on a free port on its own thread.

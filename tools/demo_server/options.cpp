@@ -21,6 +21,19 @@ std::vector<std::string> Split(std::string_view text, char sep) {
   return out;
 }
 
+// "005930:100,000660:30" → {005930: 100, 000660: 30}
+bool ReadHoldings(std::string_view text, std::map<std::string, int64_t>& out) {
+  out.clear();
+  for (const auto& item : Split(text, ',')) {
+    const size_t colon = item.find(':');
+    int64_t qty = 0;
+    if (colon == std::string::npos || colon == 0 || !ReadNumber(std::string_view(item).substr(colon + 1), qty))
+      return false;
+    out[item.substr(0, colon)] = qty;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -28,6 +41,7 @@ std::string Usage() {
          "  --port N            listen on 127.0.0.1:N (default 8484; 0 picks a free port)\n"
          "  --accounts A|B|C    account numbers sent in answer to the announcement\n"
          "  --cash N            starting cash of the mock account (default 10000000)\n"
+         "  --holdings C:Q,...  the stocks held at start (default 005930:10)\n"
          "  --moving-prices SEED  prices walk at random (seeded) a step before every\n"
          "                      answered query and order; 0, the default, keeps them fixed\n"
          "faults:\n"
@@ -70,6 +84,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (arg == "--port") ok = number(o.port) && o.port <= 65535;
     else if (arg == "--cash") ok = number(o.cash);
     else if (arg == "--moving-prices") ok = number(o.moving_prices);
+    else if (arg == "--holdings") ok = value(v) && ReadHoldings(v, o.holdings);
     else if (arg == "--close-after") ok = number(o.close_after);
     else if (arg == "--flood") ok = number(o.flood);
     else if (arg == "--delay") ok = number(o.delay_ms);

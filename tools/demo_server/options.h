@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ struct Options {
   int port = 8484;                              // 0: any free port, printed at start
   std::vector<std::string> accounts{"12345678"};
   int64_t cash = 10'000'000;                    // starting cash of the mock account
+  std::map<std::string, int64_t> holdings{{"005930", 10}};  // code → quantity at start
   // Prices take a step of a seeded random walk before every answered query
   // and order (0: fixed prices, what the tests rely on).
   int64_t moving_prices = 0;

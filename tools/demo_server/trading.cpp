@@ -35,8 +35,10 @@ std::string PadAccount(const std::string& account) {
 
 MockExchange::MockExchange(const Options& options)
     : options_(options), cash_(options.cash), random_state_(static_cast<uint64_t>(options.moving_prices)) {
-  holdings_["005930"] = 10;
   for (const Stock& s : kStocks) prices_[s.code] = s.price;
+  // Only listed stocks, and none of 0.
+  for (const auto& [code, qty] : options.holdings)
+    if (FindStock(code) && qty > 0) holdings_[code] = qty;
 }
 
 int64_t MockExchange::Price(const std::string& code) const {

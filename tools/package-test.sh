@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The package check: builds the release preset's package (one zip), unpacks it
+# elsewhere, compiles a small host program against the unpacked files alone
+# and runs it under Wine: a window with one grid showing one row. Prints the
+# size of the zip and of every program in it, and the version information
+# each carries.
+#   bash tools/package-test.sh
+#   RELEASE_BUILD=dir   another build dir for the release preset
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+. tools/virtual-display.sh
+JOBS=${JOBS:-2}
+RELEASE_BUILD=${RELEASE_BUILD:-$top/build/release}
+
+if [ "$RELEASE_BUILD" = "$top/build/release" ]; then
+  cmake --preset release >/dev/null
+else
+  cmake --preset release -B "$RELEASE_BUILD" >/dev/null
+fi
+# What goes into the zip, and nothing else of the tree.
+targets="ZMX zmcommdec zm_classlib_w zm_packet zm_drawing_w"
+for t in ZMZone zm_trader; do
+  ninja -C "$RELEASE_BUILD" -t targets all | grep -q "^$t:" && targets+=" $t"
+done
+cmake --build "$RELEASE_BUILD" -j "$JOBS" --target $targets | tail -n 1
+rm -rf "$RELEASE_BUILD/package"
+(cd "$RELEASE_BUILD" && cpack -C Release >/dev/null)
+zip=$(ls "$RELEASE_BUILD"/package/zumaro-*-win64.zip)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zm-package.XXXXXX")
+cleanup() {
+  set +e
+  stop_virtual_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unzip -q "$zip" -d "$work"
+pkg=$(ls -d "$work"/zumaro-*-win64)
+
+echo "package $(basename "$zip"): $(stat -c %s "$zip") bytes"
+(cd "$pkg" && find . -type f | sort | while read -r f; do printf '  %-40s %9d\n' "${f#./}" "$(stat -c %s "$f")"; done)
+
+# Built from the package alone: its headers and libraries, no path into the tree.
+cxx=x86_64-w64-mingw32-g++-posix
+flags=(-std=c++20 -O2 -DUNICODE -D_UNICODE -DNOMINMAX -DSTRICT -I"$pkg/include"
+       -static -static-libgcc -static-libstdc++)
+$cxx "${flags[@]}" -municode tools/package/file_version.cpp -o "$work/file_version.exe" -lversion
+host=
+if [ -f "$pkg/bin/ZMZone.dll" ]; then
+  $cxx "${flags[@]}" tools/package/zone_host.cpp -o "$pkg/bin/zone_host.exe" \
+    -L"$pkg/lib" -lZMZone -lzm_drawing_w -lzm_classlib_w -lzm_packet -lgdi32 -luser32
+  host=$pkg/bin/zone_host.exe
+  echo "zone_host.exe (built against the package): $(stat -c %s "$host") bytes"
+else
+  echo "package: this tree builds no ZMZone.dll yet; the host program is left out" >&2
+fi
+
+# The Wine prefix of the Windows build when there is one: a fresh prefix costs
+# half a minute.
+if [ -z "${ZM_WINEPREFIX:-}" ] && [ -f "$top/build/windows/wineprefix/.zm-ready" ]; then
+  export ZM_WINEPREFIX=$top/build/windows/wineprefix
+fi
+start_virtual_display package-test || exit 1
+wine_run=$RELEASE_BUILD/wine-run
+programs=()
+for f in "$pkg"/bin/*.exe "$pkg"/bin/*.dll; do
+  [ "$f" = "$host" ] || programs+=("bin/$(basename "$f")")
+done
+(cd "$pkg" && "$wine_run" "$work/file_version.exe" "${programs[@]}" 2>/dev/null | tr -d '\r')
+[ -z "$host" ] || (cd "$pkg/bin" && "$wine_run" ./zone_host.exe 2>/dev/null | tr -d '\r')
