@@ -36,8 +36,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     const unsigned parts[] = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
                               HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
-    std::printf("%s: %u.%u.%u.%u %s\n", Utf8(argv[i]).c_str(), parts[0], parts[1], parts[2], parts[3],
-                Utf8(description).c_str());
+    std::printf("%s: %u.%u.%u.%u %s\n", Utf8(argv[i]).c_str(), parts[0], parts[1], parts[2],
+                parts[3], Utf8(description).c_str());
   }
   return missing ? 1 : 0;
 }
