@@ -58,6 +58,10 @@ if [ -z "${DEMO_SKIP_BUILD:-}" ]; then
   build native "$NATIVE_BUILD" zm_demo_server
   # The screenshots look at ZMX's windows through the test probe.
   build windows "$WINDOWS_BUILD" ZMX zmcommdec zmxlive zm_client zm_probe
+  # The trading screen, when the zone library has what it is built from.
+  if ninja -C "$WINDOWS_BUILD" -t targets all 2>/dev/null | grep -q '^zm_trader:'; then
+    build windows "$WINDOWS_BUILD" zm_trader
+  fi
 fi
 
 server_exe=$NATIVE_BUILD/tools/demo_server/zm_demo_server
@@ -342,5 +346,19 @@ else
   echo "demo: the screenshots failed" >&2
   shots_failed=1
 fi
+# ---- the trading screen ------------------------------------------------------
+
+note "trading screen (zm_trader.exe against the demo server, by clicks on the display)"
+if [ -e "$bin/zm_trader.exe" ]; then
+  trader_start=$SECONDS
+  if bash tools/trader_demo.sh "$NATIVE_BUILD" "$WINDOWS_BUILD" | sed 's/^/   /'; then
+    echo "   trading screen: $((SECONDS - trader_start)) s"
+  else
+    echo "demo: the trading screen failed" >&2
+    trader_failed=1
+  fi
+else
+  echo "   (no zm_trader.exe in this build)"
+fi
 echo "   demo: $((SECONDS - run_start)) s after the build"
-[ -z "${shots_failed:-}" ]
+[ -z "${shots_failed:-}" ] && [ -z "${trader_failed:-}" ]
