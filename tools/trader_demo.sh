@@ -120,7 +120,7 @@ click_at() {  # x y sentence
 type_qty() {  # text
   click_zone qty "수량 칸"
   echo "demo        입력: $1"
-  xdotool key --delay 40 ctrl+a BackSpace
+  xdotool key --delay 20 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
   xdotool type --delay 60 "$1"
 }
 
@@ -164,11 +164,10 @@ shot trader-login
 
 # A buy of SK하이닉스 (the combo's second item), 5 shares.
 pick_stock 1 "SK하이닉스"
-# The drop-down open, for the picture: opened once more and closed again.
+# The drop-down open, for the picture; the click into the quantity closes it.
 click_zone combo "종목 콤보 (목록 열기)"
 sleep 0.4
 shot trader-combo
-click_zone combo "종목 콤보 (목록 닫기)"
 type_qty 5
 click_zone buy "매수"
 mark

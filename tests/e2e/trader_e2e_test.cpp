@@ -25,28 +25,35 @@ void Xdo(const std::string& args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-void ClickAt(int x, int y) { Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+void ClickAt(int x, int y) {
+  Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
 
 class TraderEndToEnd : public ZmxEndToEnd {
  protected:
   void SetUp() override {
     ZmxEndToEnd::SetUp();
     if (IsSkipped()) return;
-    if (!fs::exists(kWindowsBuild / "bin" / "zm_trader.exe")) GTEST_SKIP() << "no zm_trader.exe in the build";
+    if (!fs::exists(kWindowsBuild / "bin" / "zm_trader.exe"))
+      GTEST_SKIP() << "no zm_trader.exe in the build";
     // The folder layout the screen expects: the programs in bin/, the combo
     // arrow in images/buttons/.
     fs::create_directories(dir_ / "bin");
-    for (const char* file : {"ZMX.exe", "ZMCommDEC.dll", "ZMXLive.exe", "zm_trader.exe", "ZMZone.dll"})
-      fs::copy_file(kWindowsBuild / "bin" / file, dir_ / "bin" / file, fs::copy_options::overwrite_existing);
+    for (const char* file :
+         {"ZMX.exe", "ZMCommDEC.dll", "ZMXLive.exe", "zm_trader.exe", "ZMZone.dll"})
+      fs::copy_file(kWindowsBuild / "bin" / file, dir_ / "bin" / file,
+                    fs::copy_options::overwrite_existing);
     const fs::path arrow = kWindowsBuild / "images" / "buttons" / "combo.bmp";
     if (fs::exists(arrow)) {
       fs::create_directories(dir_ / "images" / "buttons");
-      fs::copy_file(arrow, dir_ / "images" / "buttons" / "combo.bmp", fs::copy_options::overwrite_existing);
+      fs::copy_file(arrow, dir_ / "images" / "buttons" / "combo.bmp",
+                    fs::copy_options::overwrite_existing);
     }
   }
 
   Process& StartTrader(int seq) {
-    Process& p = StartWine("bin/zm_trader.exe", {"--script", "--port", port_, "--seq", std::to_string(seq)});
+    Process& p =
+        StartWine("bin/zm_trader.exe", {"--script", "--port", port_, "--seq", std::to_string(seq)});
     return p;
   }
 
@@ -87,7 +94,8 @@ class TraderEndToEnd : public ZmxEndToEnd {
     ClickAt(combo.left + 30, combo.bottom + 20 * item + 10);
     std::this_thread::sleep_for(milliseconds(300));
     Click(p, "qty");
-    Xdo("key --delay 40 ctrl+a BackSpace");
+    Xdo("key --delay 20 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+        "BackSpace");
     Xdo("type --delay 60 " + qty);
   }
 
@@ -108,10 +116,12 @@ TEST_F(TraderEndToEnd, LoginShowsHoldingsAndABuyByClicksIsFilledAndRefreshed) {
   // SK하이닉스 is the second item; 3 typed.
   ChooseStockAndQuantity(t, 1, "3");
   Order(t, true);
-  EXPECT_TRUE(server.WaitFor("recv <PKT><IDX>1</IDX><CODE>000660</CODE><QTY>3</QTY><HOCODE>00</HOCODE><GBN>6002</GBN>",
-                             kStep));
+  EXPECT_TRUE(server.WaitFor(
+      "recv <PKT><IDX>1</IDX><CODE>000660</CODE><QTY>3</QTY><HOCODE>00</HOCODE><GBN>6002</GBN>",
+      kStep));
   EXPECT_TRUE(t.WaitFor(U8(u8"grid fills 1: SC1|1001|000660|SK하이닉스|매수|3|128,000"), kStep));
-  EXPECT_TRUE(t.WaitFor(U8(u8"grid holdings 2: 000660|SK하이닉스|3|128,000|384,000 ; 005930|"), kStep));
+  EXPECT_TRUE(
+      t.WaitFor(U8(u8"grid holdings 2: 000660|SK하이닉스|3|128,000|384,000 ; 005930|"), kStep));
 }
 
 TEST_F(TraderEndToEnd, RefusedOrderShowsItsKoreanMessageOnTheMessagesPage) {
@@ -123,7 +133,8 @@ TEST_F(TraderEndToEnd, RefusedOrderShowsItsKoreanMessageOnTheMessagesPage) {
   Click(t, "tab2");
   EXPECT_TRUE(t.WaitFor("tab 2", kStep));
   EXPECT_TRUE(t.WaitFor(
-      U8(u8"grid messages 1: 매수실패|주문가능금액이 부족합니다 (매수 SK하이닉스(000660) 1,000주)"), kStep));
+      U8(u8"grid messages 1: 매수실패|주문가능금액이 부족합니다 (매수 SK하이닉스(000660) 1,000주)"),
+      kStep));
 }
 
 TEST_F(TraderEndToEnd, CancelSendsTheSelectedOrdersNumber) {
@@ -134,13 +145,15 @@ TEST_F(TraderEndToEnd, CancelSendsTheSelectedOrdersNumber) {
   ChooseStockAndQuantity(t, 2, "1");
   Order(t, true);
   Click(t, "tab1");
-  ASSERT_TRUE(t.WaitFor(U8(u8"grid orders 2: 1001|005930|삼성전자|매수|2|71,500 ; 1002|035420|"), kStep));
+  ASSERT_TRUE(
+      t.WaitFor(U8(u8"grid orders 2: 1001|005930|삼성전자|매수|2|71,500 ; 1002|035420|"), kStep));
   // The second order is selected and cancelled.
   Click(t, "orders.row1");
   ASSERT_TRUE(t.WaitFor("sel 1", kStep));
   Click(t, "cancel");
-  EXPECT_TRUE(server.WaitFor("recv <PKT><IDX>4</IDX><ODRNO>1002</ODRNO><CODE>035420</CODE><QTY>1</QTY><GBN>6002</GBN>",
-                             kStep));
+  EXPECT_TRUE(server.WaitFor(
+      "recv <PKT><IDX>4</IDX><ODRNO>1002</ODRNO><CODE>035420</CODE><QTY>1</QTY><GBN>6002</GBN>",
+      kStep));
   EXPECT_TRUE(t.WaitFor("confirmed SC3 1002", kStep));
 }
 
@@ -150,9 +163,10 @@ TEST_F(TraderEndToEnd, QuantityHeaderSortsByNumber) {
   ASSERT_TRUE(t.WaitFor("grid holdings 3: 000660|", kStart));
   Click(t, "holdings.QTY");
   // As text "4" would come first; as numbers 100, 30, 4.
-  EXPECT_TRUE(t.WaitFor(U8(u8"grid holdings 3: 000660|SK하이닉스|100|128,000|12,800,000 ; "
-                           u8"035420|NAVER|30|215,000|6,450,000 ; 005930|삼성전자|4|71,500|286,000"),
-                        kStep));
+  EXPECT_TRUE(
+      t.WaitFor(U8(u8"grid holdings 3: 000660|SK하이닉스|100|128,000|12,800,000 ; "
+                   u8"035420|NAVER|30|215,000|6,450,000 ; 005930|삼성전자|4|71,500|286,000"),
+                kStep));
   Click(t, "holdings.QTY");
   EXPECT_TRUE(t.WaitFor(U8(u8"grid holdings 3: 005930|삼성전자|4|"), kStep)) << "ascending";
 }
@@ -162,16 +176,20 @@ TEST_F(TraderEndToEnd, ResizeScalesTheZonesAndTheSplitterMovesTheBoundary) {
   Process& t = LoggedIn(205);
   const auto before = Layout(t);
   const Box client = before.at("client");
-  // Half as large again, by the window system.
-  const std::string id = "$(xdotool search --classname zm_trader.exe | head -n1)";
-  Xdo("windowsize " + id + " " + std::to_string(client.Width() * 3 / 2) + " " + std::to_string(client.Height() * 3 / 2));
+  // A quarter larger, by the window system (the screen is 1280 wide).
+  const std::string id = "$(xdotool search --all --classname zm_trader.exe --name '" +
+                         U8(u8"주마로-모의투자") + "' | head -n1)";
+  Xdo("windowsize " + id + " " + std::to_string(client.Width() * 5 / 4) + " " +
+      std::to_string(client.Height() * 5 / 4));
   ASSERT_TRUE(t.WaitFor("size ", kStep));
   std::this_thread::sleep_for(milliseconds(500));
   const auto after = Layout(t);
   for (const char* zone : {"holdings", "tabs", "combo", "order"}) {
     SCOPED_TRACE(zone);
-    EXPECT_NEAR(after.at(zone).Width(), before.at(zone).Width() * after.at("client").Width() / client.Width(), 3);
-    EXPECT_NEAR(after.at(zone).Height(), before.at(zone).Height() * after.at("client").Height() / client.Height(), 3);
+    EXPECT_NEAR(after.at(zone).Width(),
+                before.at(zone).Width() * after.at("client").Width() / client.Width(), 3);
+    EXPECT_NEAR(after.at(zone).Height(),
+                before.at(zone).Height() * after.at("client").Height() / client.Height(), 3);
   }
 
   // The bar dragged 60 pixels up: the holdings shrink, the tabs grow.
@@ -191,7 +209,8 @@ TEST_F(TraderEndToEnd, ClosingTheWindowEndsZmxThroughItsCloseMessage) {
   Process& server = StartServer();
   Process& live = StartWine("ZMXLive.exe", {"--max-ms", "180000"});
   Process& t = LoggedIn(206);
-  const std::vector<std::string> icon{"--title", "Wine System Tray", "--child", "0", "--timeout", "20000", "--rect"};
+  const std::vector<std::string> icon{
+      "--title", "Wine System Tray", "--child", "0", "--timeout", "20000", "--rect"};
   ASSERT_EQ(RunTool("zm_probe.exe", icon).code, 0) << "no icon in the notification area";
   // Alt+F4 on the screen: its window closes, and ZMX with it.
   Click(t, "account");

@@ -51,15 +51,24 @@ class CTraderApp : public CWinApp {
     for (size_t i = 0; i < args.size(); ++i) {
       const std::wstring& a = args[i];
       const bool more = i + 1 < args.size();
-      if (a == L"--x") options.zmx.x = true;
-      else if (a == L"--no-start") options.start = false;
-      else if (a == L"--script") options.script = true;
-      else if (more && a == L"--zmx") options.zmx.zmx = args[++i];
-      else if (more && a == L"--server") options.zmx.server = args[++i];
-      else if (more && a == L"--port") options.zmx.port = args[++i];
-      else if (more && a == L"--seq") options.zmx.seq = args[++i];
-      else if (more && a == L"--scale") scale = _wtof(args[++i].c_str());
-      else if (more && a == L"--refresh") options.refresh_ms = _wtoi(args[++i].c_str());
+      if (a == L"--x")
+        options.zmx.x = true;
+      else if (a == L"--no-start")
+        options.start = false;
+      else if (a == L"--script")
+        options.script = true;
+      else if (more && a == L"--zmx")
+        options.zmx.zmx = args[++i];
+      else if (more && a == L"--server")
+        options.zmx.server = args[++i];
+      else if (more && a == L"--port")
+        options.zmx.port = args[++i];
+      else if (more && a == L"--seq")
+        options.zmx.seq = args[++i];
+      else if (more && a == L"--scale")
+        scale = _wtof(args[++i].c_str());
+      else if (more && a == L"--refresh")
+        options.refresh_ms = _wtoi(args[++i].c_str());
       else {
         DoMessageBox((L"알 수 없는 옵션: " + a).c_str(), MB_OK | MB_ICONWARNING);
         return FALSE;

@@ -18,6 +18,10 @@ const CRect kAccountRc(8, 6, 992, 34);
 const CRect kHoldingsRc(8, 40, 676, 330);
 constexpr int kBarPx = 6;  // splitter thickness in pixels
 const CRect kTabsRc(8, 336, 676, 632);
+constexpr int kTabHeight = 24;
+// The pages under the tab strip; the tab zone lays them out again whenever
+// it moves.
+const CRect kPageRc(kTabsRc.left, kTabsRc.top + kTabHeight, kTabsRc.right, kTabsRc.bottom);
 const CRect kPanelTitleRc(690, 40, 992, 62);
 const CRect kStockLabelRc(690, 70, 750, 92);
 const CRect kComboRc(756, 70, 984, 92);
@@ -38,7 +42,8 @@ constexpr UINT UM_END = WM_APP + 2;
 
 std::wstring Wide(UINT codepage, std::string_view text) {
   if (text.empty()) return {};
-  const int n = MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
   return out;
@@ -46,11 +51,11 @@ std::wstring Wide(UINT codepage, std::string_view text) {
 
 std::string Narrow(UINT codepage, std::wstring_view text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(codepage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n = WideCharToMultiByte(codepage, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(codepage, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(codepage, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
   return out;
 }
 
@@ -60,13 +65,14 @@ WPacket ToWide(const Packet& p) { return WPacket(Wide(CP_ACP, p.GetText())); }
 
 std::string Hex(const void* p) {
   char text[32];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
+  std::snprintf(text, sizeof text, "0x%llX",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
   return text;
 }
 
 std::string Rect(const RECT& r) {
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-         std::to_string(r.bottom);
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+         " " + std::to_string(r.bottom);
 }
 
 // The grid's displayed rows as "cell|cell ; cell|cell".
@@ -82,8 +88,11 @@ std::string GridText(const CGridObj& grid) {
   return std::to_string(grid.m_arrRow.size()) + ": " + Utf8(text);
 }
 
-void AddCols(CGridObj& grid, std::initializer_list<std::tuple<const wchar_t*, int, const wchar_t*, ColumnType>> cols) {
-  for (const auto& [title, width, field, type] : cols) grid.AddCol(title, width, field, static_cast<GRID_COLTP>(type));
+void AddCols(
+    CGridObj& grid,
+    std::initializer_list<std::tuple<const wchar_t*, int, const wchar_t*, ColumnType>> cols) {
+  for (const auto& [title, width, field, type] : cols)
+    grid.AddCol(title, width, field, static_cast<GRID_COLTP>(type));
 }
 
 }  // namespace
@@ -107,7 +116,8 @@ void CLabelObj::Draw(CDC* pDC, const CRect& rcZone) {
   }
   r.left += 4;
   pDC->SetTextColor(m_crText);
-  pDC->DrawText(m_text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  pDC->DrawText(m_text.c_str(), -1, &r,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
 CTraderWnd::CTraderWnd(Options options) : m_opt(std::move(options)) {}
@@ -118,7 +128,17 @@ void CTraderWnd::Emit(const std::string& utf8) {
   if (!m_opt.script) return;
   static HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!out || out == INVALID_HANDLE_VALUE) return;
-  const std::string bytes = utf8 + "\n";
+  // One line per event: line feeds in list fields are written out.
+  std::string bytes;
+  for (char c : utf8) {
+    if (c == '\n')
+      bytes += "\\n";
+    else if (c == '\r')
+      bytes += "\\r";
+    else
+      bytes += c;
+  }
+  bytes += '\n';
   DWORD written = 0;
   WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
@@ -126,7 +146,8 @@ void CTraderWnd::Emit(const std::string& utf8) {
 void CTraderWnd::EmitAnsi(const std::string& ansi) { Emit(AnsiToUtf8(ansi)); }
 
 BOOL CTraderWnd::CreateScreen(double scale) {
-  CRect frame(0, 0, static_cast<int>(kDesign.Width() * scale), static_cast<int>(kDesign.Height() * scale));
+  CRect frame(0, 0, static_cast<int>(kDesign.Width() * scale),
+              static_cast<int>(kDesign.Height() * scale));
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   if (!CreateEx(0, nullptr, kTitle, style, 20, 20, frame.Width(), frame.Height(), nullptr, nullptr))
@@ -145,8 +166,10 @@ int CTraderWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CreateZones();
   if (m_opt.start) {
     std::string error;
-    if (m_link.Start(m_opt.zmx, error)) Emit("started ZMX pid " + std::to_string(m_link.ZmxPid()));
-    else Emit("error start-zmx " + error);
+    if (m_link.Start(m_opt.zmx, error))
+      Emit("started ZMX pid " + std::to_string(m_link.ZmxPid()));
+    else
+      Emit("error start-zmx " + error);
   }
   SetTimer(kTickTimer, kTickMs);
   return 0;
@@ -178,17 +201,18 @@ void CTraderWnd::CreateZones() {
 
   m_combo.Create(kComboRc, this);
   for (const Stock& s : Stocks())
-    m_combo.AddString((Wide(CP_ACP, s.name) + L" " + Wide(CP_ACP, s.code)).c_str(), Wide(CP_ACP, s.code).c_str());
+    m_combo.AddString((Wide(CP_ACP, s.name) + L" " + Wide(CP_ACP, s.code)).c_str(),
+                      Wide(CP_ACP, s.code).c_str());
 
   // The quantity: a real edit control, kept over its zone by the zone.
   CRect qty = kQtyRc;
   LPtoDP(&qty);
   auto* edit = new CEdit;  // owned by m_qty from SetWnd on
-  edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, qty, this, kQtyEditId);
-  m_editFont.CreatePointFont(100, L"굴림");
-  edit->SetFont(&m_editFont);
+  edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, qty, this,
+               kQtyEditId);
   m_qty.Create(kQtyRc, this);
   m_qty.SetWnd(edit);
+  ScaleEditFont();
 
   m_side.Create(kSideRc, this, kSideBase);
   m_side.AddButton(L"매수", 100, 28, 1);
@@ -199,7 +223,7 @@ void CTraderWnd::CreateZones() {
   m_cancel.SetShape(1);
 
   m_tabs.Create(kTabsRc, this, kTabsId, 0);
-  m_fills.Create(kTabsRc, this);
+  m_fills.Create(kPageRc, this);
   AddCols(m_fills, {{L"구분", 50, L"RES", kText},
                     {L"주문번호", 80, L"ODRNO", kNumber},
                     {L"종목코드", 80, L"CODE", kText},
@@ -208,7 +232,7 @@ void CTraderWnd::CreateZones() {
                     {L"수량", 80, L"QTY", kNumber},
                     {L"체결가", 100, L"PRICE", kNumber}});
   m_fills.SetList(&m_fillRows);
-  m_orders.Create(kTabsRc, this);
+  m_orders.Create(kPageRc, this);
   AddCols(m_orders, {{L"주문번호", 90, L"ODRNO", kNumber},
                      {L"종목코드", 90, L"CODE", kText},
                      {L"종목명", 130, L"NAME", kText},
@@ -216,20 +240,32 @@ void CTraderWnd::CreateZones() {
                      {L"수량", 80, L"QTY", kNumber},
                      {L"가격", 100, L"PRICE", kNumber}});
   m_orders.SetList(&m_orderRows);
-  m_messages.Create(kTabsRc, this);
+  m_messages.Create(kPageRc, this);
   AddCols(m_messages, {{L"구분", 100, L"KIND", kText}, {L"내용", 520, L"MSG", kText}});
   m_messages.SetList(&m_msgRows);
-  m_tabs.AddTab(L"체결", &m_fills, 90, 24);
-  m_tabs.AddTab(L"주문", &m_orders, 90, 24);
-  m_tabs.AddTab(L"메시지", &m_messages, 90, 24);
+  m_tabs.AddTab(L"체결", &m_fills, 90, kTabHeight);
+  m_tabs.AddTab(L"주문", &m_orders, 90, kTabHeight);
+  m_tabs.AddTab(L"메시지", &m_messages, 90, kTabHeight);
 
-  for (CZoneObj* zone : std::initializer_list<CZoneObj*>{&m_account, &m_holdings, &m_panelTitle, &m_stockLabel,
-                                                         &m_qtyLabel, &m_hint, &m_qty, &m_side, &m_order,
-                                                         &m_cancel, &m_tabs, &m_combo})
+  for (CZoneObj* zone : std::initializer_list<CZoneObj*>{
+           &m_account, &m_holdings, &m_panelTitle, &m_stockLabel, &m_qtyLabel, &m_hint, &m_qty,
+           &m_side, &m_order, &m_cancel, &m_tabs, &m_combo})
     m_listZone.push_back(zone);
 
   m_splitter.Create(this, 0, &m_holdings, &m_tabs, kBarPx, RGB(128, 128, 128));
   PlaceSplitter();
+}
+
+// The edit's text grows and shrinks with the zones' text.
+void CTraderWnd::ScaleEditFont() {
+  if (!m_qty.m_pWnd) return;
+  const int size = GetFontHeight(100, 160);
+  if (size == m_nEditFontSize) return;
+  CFont font;
+  if (!font.CreatePointFont(size, L"굴림")) return;
+  m_qty.m_pWnd->SetFont(&font);
+  m_editFont = std::move(font);  // the old one goes once the edit uses the new
+  m_nEditFontSize = size;
 }
 
 // The bar sits under the holdings; the tabs start below it.
@@ -284,7 +320,8 @@ void CTraderWnd::EmitLayout() {
   for (size_t i = 0; i < m_side.m_arrBtn.size(); ++i) {
     const BT_INFO_& b = m_side.m_arrBtn[i];
     x += m_side.m_nGap;
-    CRect r(x, side.top + m_side.m_nTopMargin, x + b.nWidth, side.top + m_side.m_nTopMargin + b.nHeight);
+    CRect r(x, side.top + m_side.m_nTopMargin, x + b.nWidth,
+            side.top + m_side.m_nTopMargin + b.nHeight);
     x = r.right;
     LPtoDP(&r);
     Emit(std::string("layout ") + (i == 0 ? "buy" : "sell") + " " + Rect(screen(r)));
@@ -301,8 +338,10 @@ void CTraderWnd::EmitLayout() {
     Emit("layout tab" + std::to_string(i) + " " + Rect(screen(r)));
   }
   // Header cells and the first rows of every grid.
-  for (auto [name, grid] : {std::pair<const char*, CGridObj*>{"holdings", &m_holdings}, {"fills", &m_fills},
-                            {"orders", &m_orders}, {"messages", &m_messages}}) {
+  for (auto [name, grid] : {std::pair<const char*, CGridObj*>{"holdings", &m_holdings},
+                            {"fills", &m_fills},
+                            {"orders", &m_orders},
+                            {"messages", &m_messages}}) {
     CRect g;
     grid->GetZone(g);
     int cx = g.left;
@@ -327,6 +366,7 @@ void CTraderWnd::EmitLayout() {
 void CTraderWnd::OnSize(UINT nType, int cx, int cy) {
   CBaseWnd::OnSize(nType, cx, cy);
   if (cx <= 0 || cy <= 0) return;
+  ScaleEditFont();
   PlaceSplitter();
   Invalidate(FALSE);
   Emit("size " + std::to_string(cx) + " " + std::to_string(cy));
@@ -408,7 +448,8 @@ void CTraderWnd::ShowModel(const Model::Effect& e) {
     m_tabs.InvalidateObj();
   }
   if (e.fills) {
-    for (size_t i = m_fillRows.size(); i < m_model.Fills().size(); ++i) m_fills.AddRow(ToWide(m_model.Fills()[i]));
+    for (size_t i = m_fillRows.size(); i < m_model.Fills().size(); ++i)
+      m_fills.AddRow(ToWide(m_model.Fills()[i]));
     m_fills.ScrollEnd();
     m_tabs.InvalidateObj();
   }
@@ -424,8 +465,9 @@ void CTraderWnd::ShowModel(const Model::Effect& e) {
 void CTraderWnd::ShowAccount() {
   const Summary& s = m_model.GetSummary();
   const std::string acct = m_model.Account().empty() ? "-" : m_model.Account();
-  const std::string text = "계좌 " + acct + "   예수금 " + Grouped(s.cash) + "   평가 " + Grouped(s.value) +
-                           "   합계 " + Grouped(s.total) + "   " + (m_model.IsLogin() ? "로그인" : "접속 대기");
+  const std::string text = "계좌 " + acct + "   예수금 " + Grouped(s.cash) + "   평가 " +
+                           Grouped(s.value) + "   합계 " + Grouped(s.total) + "   " +
+                           (m_model.IsLogin() ? "로그인" : "접속 대기");
   m_account.m_text = Wide(CP_ACP, text);
   if (m_account.m_pParent) m_account.InvalidateObj();
   EmitAnsi("account " + acct + " " + std::to_string(s.cash) + " " + std::to_string(s.value) + " " +
@@ -433,8 +475,10 @@ void CTraderWnd::ShowAccount() {
 }
 
 void CTraderWnd::EmitGrids() {
-  for (auto [name, grid] : {std::pair<const char*, CGridObj*>{"holdings", &m_holdings}, {"fills", &m_fills},
-                            {"orders", &m_orders}, {"messages", &m_messages}}) {
+  for (auto [name, grid] : {std::pair<const char*, CGridObj*>{"holdings", &m_holdings},
+                            {"fills", &m_fills},
+                            {"orders", &m_orders},
+                            {"messages", &m_messages}}) {
     const std::string text = GridText(*grid) + " sel " + std::to_string(grid->m_nSelRow);
     std::string& shown = m_shown[name];
     if (shown == text) continue;
@@ -445,8 +489,10 @@ void CTraderWnd::EmitGrids() {
 
 void CTraderWnd::OnZoneCommand(UINT id) {
   Emit("command " + std::to_string(id));
-  if (id == kOrderCmd) PlaceOrder();
-  else if (id == kCancelCmd) CancelSelected();
+  if (id == kOrderCmd)
+    PlaceOrder();
+  else if (id == kCancelCmd)
+    CancelSelected();
 }
 
 void CTraderWnd::LocalMessage(const char* kind, const char* text) {
@@ -478,7 +524,8 @@ void CTraderWnd::CancelSelected() {
   if (sel < 0 || sel >= static_cast<int>(m_orders.m_arrRow.size()))
     return LocalMessage("취소오류", "취소할 주문을 주문 탭에서 골라 주세요");
   const WPacket& row = m_orders.m_arrRow[sel];
-  m_link.Send(request::Cancel(row.GetInt64(L"ODRNO", 0), Narrow(CP_ACP, row.GetString(L"CODE", L"")),
+  m_link.Send(request::Cancel(row.GetInt64(L"ODRNO", 0),
+                              Narrow(CP_ACP, row.GetString(L"CODE", L"")),
                               row.GetInt64(L"QTY", 0)));
 }
 
@@ -492,7 +539,8 @@ void CTraderWnd::OnTimer(UINT_PTR nIDEvent) {
   // Until logged in, ask for the login state every second.
   if (m_bFrameSeen && !m_model.IsLogin() && m_nTicks % 4 == 0 && !m_link.Waiting())
     m_link.Send(request::LoginState());
-  if (m_opt.refresh_ms > 0 && m_model.IsLogin() && m_nTicks % std::max(1, m_opt.refresh_ms / int(kTickMs)) == 0)
+  if (m_opt.refresh_ms > 0 && m_model.IsLogin() &&
+      m_nTicks % std::max(1, m_opt.refresh_ms / int(kTickMs)) == 0)
     m_link.Send(request::Query(101));
   // Requests that found no frame yet.
   if (m_link.Waiting()) PostMessage(UM_FLUSH);
@@ -511,8 +559,10 @@ void CTraderWnd::EndSession(bool tellZmx) {
   KillTimer(kTickTimer);
   if (tellZmx && m_link.ZmxRunning()) {
     const bool ended = m_link.Close(kCloseWaitMs);
-    if (auto code = m_link.ZmxExitCode()) Emit("zmx-exited " + std::to_string(*code));
-    else if (!ended) Emit("error zmx-still-running");
+    if (auto code = m_link.ZmxExitCode())
+      Emit("zmx-exited " + std::to_string(*code));
+    else if (!ended)
+      Emit("error zmx-still-running");
   }
   Emit("closed");
   DestroyWindow();

@@ -47,8 +47,8 @@ class CTraderWnd : public CBaseWnd {
   struct Options {
     ZmxLink::StartInfo zmx;
     bool start = true;
-    bool script = false;   // one line per event on standard output
-    int refresh_ms = 0;    // ask for the holdings this often (0: only on events)
+    bool script = false;  // one line per event on standard output
+    int refresh_ms = 0;   // ask for the holdings this often (0: only on events)
   };
 
   explicit CTraderWnd(Options options);
@@ -72,6 +72,7 @@ class CTraderWnd : public CBaseWnd {
   void EmitAnsi(const std::string& ansi);
   void CreateZones();
   void PlaceSplitter();
+  void ScaleEditFont();
   void EmitLayout();
   void OnDelivery(const ZmxLink::Delivery& d);
   void ShowModel(const Model::Effect& e);
@@ -106,6 +107,7 @@ class CTraderWnd : public CBaseWnd {
   CTraderGrid m_fills, m_orders, m_messages;
   CZoneSplitter m_splitter;
   CFont m_editFont;
+  int m_nEditFontSize = 0;
 
   CPacketArray m_holdRows, m_fillRows, m_orderRows, m_msgRows;
   std::map<std::string, std::string> m_shown;  // grid name → last printed rows

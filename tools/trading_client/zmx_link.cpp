@@ -31,11 +31,11 @@ BOOL CALLBACK MatchFrame(HWND wnd, LPARAM lp) {
 
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
   return out;
 }
 
@@ -43,14 +43,15 @@ std::string Utf8(std::wstring_view text) {
 
 bool ZmxLink::Start(const StartInfo& info, std::string& error) {
   info_ = info;
-  std::wstring command = L"\"" + info.zmx + L"\" " + info.server + L" " + info.port + L" " + info.seq;
+  std::wstring command =
+      L"\"" + info.zmx + L"\" " + info.server + L" " + info.port + L" " + info.seq;
   if (info.x) command += L" X";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION pi{};
   // No handles inherited: the gateway must not hold our output open.
-  if (!CreateProcessW(info.zmx.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &pi)) {
+  if (!CreateProcessW(info.zmx.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &pi)) {
     error = std::to_string(GetLastError()) + " " + Utf8(info.zmx);
     return false;
   }
@@ -106,12 +107,13 @@ void ZmxLink::Flush(const std::function<void(const std::string&)>& sent) {
     if (!frame) return;  // the next flush tries again
     const std::string text = std::move(outbox_.front());
     outbox_.pop_front();
-    COPYDATASTRUCT cds{kPacketData, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+    COPYDATASTRUCT cds{kPacketData, static_cast<DWORD>(text.size()),
+                       const_cast<char*>(text.data())};
     DWORD_PTR result = 0;
     // Waits like SendMessage and, like it, takes the deliveries sent to us
     // meanwhile (they only queue further requests).
-    SendMessageTimeoutW(frame, WM_COPYDATA, reinterpret_cast<WPARAM>(wnd_), reinterpret_cast<LPARAM>(&cds),
-                        SMTO_NORMAL, kSendTimeoutMs, &result);
+    SendMessageTimeoutW(frame, WM_COPYDATA, reinterpret_cast<WPARAM>(wnd_),
+                        reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, kSendTimeoutMs, &result);
     if (sent) sent(text);
   }
 }
@@ -138,14 +140,16 @@ std::optional<ZmxLink::Delivery> ZmxLink::OnCopyData(const COPYDATASTRUCT* cds) 
 }
 
 bool ZmxLink::Close(DWORD ms) {
-  if (HWND frame = Frame()) PostMessageW(frame, UM_CLOSE_REQUEST, reinterpret_cast<WPARAM>(wnd_), 0);
+  if (HWND frame = Frame())
+    PostMessageW(frame, UM_CLOSE_REQUEST, reinterpret_cast<WPARAM>(wnd_), 0);
   if (!process_) return true;
   const ULONGLONG end = GetTickCount64() + ms;
   while (ZmxRunning()) {
     const ULONGLONG now = GetTickCount64();
     if (now >= end) return false;
     HANDLE process = process_.Get();
-    MsgWaitForMultipleObjectsEx(1, &process, static_cast<DWORD>(end - now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(1, &process, static_cast<DWORD>(end - now), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
