@@ -52,10 +52,23 @@ class TraderEndToEnd : public ZmxEndToEnd {
   }
 
   Process& StartTrader(int seq) {
-    Process& p =
-        StartWine("bin/zm_trader.exe", {"--script", "--port", port_, "--seq", std::to_string(seq)});
-    return p;
+    trader_ = &StartWine("bin/zm_trader.exe",
+                         {"--script", "--port", port_, "--seq", std::to_string(seq)});
+    return *trader_;
   }
+
+  // What the screen said, when a test failed.
+  void TearDown() override {
+    if (HasFailure() && trader_) {
+      std::string said;
+      for (const auto& l : trader_->History())
+        if (!l.starts_with("layout ")) said += "  " + l + "\n";
+      ADD_FAILURE() << "the screen's lines:\n" << said;
+    }
+    ZmxEndToEnd::TearDown();
+  }
+
+  Process* trader_ = nullptr;
 
   // Started, logged in and showing the holdings.
   Process& LoggedIn(int seq) {
@@ -130,11 +143,12 @@ TEST_F(TraderEndToEnd, RefusedOrderShowsItsKoreanMessageOnTheMessagesPage) {
   // 1000 shares of SK하이닉스 cost more than the cash.
   ChooseStockAndQuantity(t, 1, "1000");
   Order(t, true);
-  Click(t, "tab2");
-  EXPECT_TRUE(t.WaitFor("tab 2", kStep));
   EXPECT_TRUE(t.WaitFor(
       U8(u8"grid messages 1: 매수실패|주문가능금액이 부족합니다 (매수 SK하이닉스(000660) 1,000주)"),
       kStep));
+  // The messages page shows it.
+  Click(t, "tab2");
+  EXPECT_TRUE(t.WaitFor("tab 2", kStep));
 }
 
 TEST_F(TraderEndToEnd, CancelSendsTheSelectedOrdersNumber) {
@@ -177,8 +191,8 @@ TEST_F(TraderEndToEnd, ResizeScalesTheZonesAndTheSplitterMovesTheBoundary) {
   const auto before = Layout(t);
   const Box client = before.at("client");
   // A quarter larger, by the window system (the screen is 1280 wide).
-  const std::string id = "$(xdotool search --all --classname zm_trader.exe --name '" +
-                         U8(u8"주마로-모의투자") + "' | head -n1)";
+  const std::string id =
+      "$(xdotool search --name '^" + U8(u8"주마로-모의투자") + "$' | sort -n | tail -n1)";
   Xdo("windowsize " + id + " " + std::to_string(client.Width() * 5 / 4) + " " +
       std::to_string(client.Height() * 5 / 4));
   ASSERT_TRUE(t.WaitFor("size ", kStep));
@@ -194,9 +208,15 @@ TEST_F(TraderEndToEnd, ResizeScalesTheZonesAndTheSplitterMovesTheBoundary) {
 
   // The bar dragged 60 pixels up: the holdings shrink, the tabs grow.
   const Box bar = after.at("splitter");
+  // A person's pace: the platform's move loop starts after the press.
+  const auto pause = [] { std::this_thread::sleep_for(milliseconds(250)); };
   Xdo("mousemove " + std::to_string(bar.X()) + " " + std::to_string(bar.Y()) + " mousedown 1");
+  pause();
   Xdo("mousemove " + std::to_string(bar.X()) + " " + std::to_string(bar.Y() - 30));
-  Xdo("mousemove " + std::to_string(bar.X()) + " " + std::to_string(bar.Y() - 60) + " mouseup 1");
+  pause();
+  Xdo("mousemove " + std::to_string(bar.X()) + " " + std::to_string(bar.Y() - 60));
+  pause();
+  Xdo("mouseup 1");
   ASSERT_TRUE(t.WaitFor("split ", kStep)) << "the boundary did not move";
   std::this_thread::sleep_for(milliseconds(300));
   const auto dragged = Layout(t);

@@ -369,16 +369,17 @@ void CTraderWnd::OnSize(UINT nType, int cx, int cy) {
   ScaleEditFont();
   PlaceSplitter();
   Invalidate(FALSE);
-  Emit("size " + std::to_string(cx) + " " + std::to_string(cy));
+  // The new places first: "size" tells a reader they are all out.
   EmitLayout();
+  Emit("size " + std::to_string(cx) + " " + std::to_string(cy));
 }
 
 void CTraderWnd::OnPaint() {
   // A splitter drag moved the boundary: the tabs start below the bar again.
   if (m_holdings.m_rcZone.bottom != m_nSplitY) {
     PlaceSplitter();
-    Emit("split " + std::to_string(m_nSplitY));
     EmitLayout();
+    Emit("split " + std::to_string(m_nSplitY));
   }
   CBaseWnd::OnPaint();
 }
@@ -402,6 +403,10 @@ LRESULT CTraderWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_TAB_CHANGE:
       Emit("tab " + std::to_string(lParam));
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // The zones act on every press: a second quick press is one more.
+      message = WM_LBUTTONDOWN;
+      break;
     default:
       break;
   }
