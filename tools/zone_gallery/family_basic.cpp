@@ -13,10 +13,20 @@ class CLabelZone : public CZoneObj {
   void Draw(CDC* pDC, const CRect& rcZone) override {
     CBrush brush(m_bHot ? RGB(255, 236, 179) : m_crFill);
     pDC->FillRect(&rcZone, &brush);
-    // A cosmetic pen: one pixel whatever the scale.
-    CPen pen(PS_SOLID, 0, RGB(96, 96, 96));
-    CSelection selPen(*pDC, pen);
-    DrawBox(pDC, CRect(rcZone.left, rcZone.top, rcZone.right - 1, rcZone.bottom - 1));
+    // The outline on the zone's last pixels, in device units: in design
+    // units the last row may round onto the clip edge and vanish.
+    CRect rcDevice = rcZone;
+    pDC->LPtoDP(&rcDevice);
+    {
+      const int nSaved = pDC->SaveDC();
+      pDC->SetMapMode(MM_TEXT);
+      pDC->SetWindowOrg(0, 0);
+      pDC->SetViewportOrg(0, 0);
+      CPen pen(PS_SOLID, 1, RGB(96, 96, 96));
+      CSelection selPen(*pDC, pen);
+      DrawBox(pDC, CRect(rcDevice.left, rcDevice.top, rcDevice.right - 1, rcDevice.bottom - 1));
+      pDC->RestoreDC(nSaved);
+    }
     pDC->SetTextColor(RGB(0, 0, 0));
     CRect rcText = rcZone;
     rcText.left += 6;
@@ -50,6 +60,34 @@ class CLabelZone : public CZoneObj {
   COLORREF m_crFill;
   int m_nClicks = 0;
   bool m_bHot = false;
+};
+
+// The zone window of an edit control whose text follows the zones' font size.
+class CEditZone : public CZoneWndObj {
+ public:
+  // The edit lets go of the font before the font goes.
+  ~CEditZone() override {
+    if (m_pWnd && m_pWnd->m_hWnd) m_pWnd->SetFont(static_cast<HFONT>(nullptr), FALSE);
+  }
+  LRESULT DefWindowProcW(UINT message, WPARAM wParam, LPARAM lParam) override {
+    CZoneWndObj::DefWindowProcW(message, wParam, lParam);
+    if (message == WM_SIZE && m_pWnd && LOWORD(lParam) && HIWORD(lParam)) UpdateFont();
+    return 0;
+  }
+  void UpdateFont() {
+    // The host's scale is set before the zones see WM_SIZE.
+    const int nSize = GetFontSz();
+    if (nSize == m_nFontSize) return;
+    CFont font;
+    font.CreatePointFont(nSize, L"굴림");
+    m_pWnd->SetFont(&font);
+    m_font = std::move(font);  // the old one goes once the edit uses the new
+    m_nFontSize = nSize;
+  }
+
+ private:
+  CFont m_font;
+  int m_nFontSize = 0;
 };
 
 class CBasicFamily : public CZoneFamily {
@@ -86,9 +124,8 @@ class CBasicFamily : public CZoneFamily {
     wnd.LPtoDP(&rcDevice);
     if (edit->CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"종목코드 005930",
                        WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rcDevice, &wnd, 201)) {
-      m_font.CreatePointFont(90, L"굴림");
-      edit->SetFont(&m_font);
       m_edit.SetWnd(edit.release());
+      m_edit.UpdateFont();
     }
     wnd.AddZone(&m_edit, Name(), "edit", [this] { return EditState(); });
   }
@@ -126,8 +163,7 @@ class CBasicFamily : public CZoneFamily {
   }
 
   std::vector<std::unique_ptr<CLabelZone>> m_labels;
-  CFont m_font;  // before the edit zone, so it outlives the edit window
-  CZoneWndObj m_edit;
+  CEditZone m_edit;
 };
 
 }  // namespace
