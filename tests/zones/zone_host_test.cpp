@@ -650,6 +650,16 @@ TEST(ZoneHost, ZoneUtilitiesUseTheHostsScale) {
   EXPECT_TRUE(plain.IsVisible());
   EXPECT_EQ(plain.Create(CRect(5, 6, 7, 8), host.get()), TRUE);
   EXPECT_EQ(plain.m_rcZone, CRect(5, 6, 7, 8));
+  EXPECT_EQ(plain.m_pParent, host.get());
+  // A window that is no zone host is no host: nothing to scale or draw on.
+  CZoneObj stray;
+  stray.Create(CRect(5, 6, 7, 8), &Stage());
+  EXPECT_EQ(stray.m_pParent, nullptr);
+  CPoint p(3, 4);
+  stray.LPtoDP(&p);
+  EXPECT_EQ(p, CPoint(3, 4));
+  EXPECT_EQ(stray.GetDC(false), nullptr);
+  stray.InvalidateObj();
 }
 
 // ---- the zone window ----
