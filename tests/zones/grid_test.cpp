@@ -36,12 +36,12 @@ bool PumpUntil(Pred pred, int ms = 5000) {
 }
 
 // A frameless host at a known place on the screen, painting its children
-// around them.
+// around them. Hidden until a test needs the screen.
 class CHost : public CBaseWnd {
  public:
-  CHost(int w, int h) {
-    CreateEx(0, nullptr, L"grid host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, w, h, nullptr,
-             nullptr);
+  bool Open(int w, int h) {
+    return CreateEx(0, nullptr, L"grid host", WS_POPUP | WS_CLIPCHILDREN, 0, 0, w, h, nullptr,
+                    nullptr);
   }
 };
 
@@ -111,7 +111,7 @@ LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 class GridTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(host.GetSafeHwnd());
+    ASSERT_TRUE(host.Open(640, 240));
     grid.Create(CRect(10, 10, 310, 210), &host);
     grid.AddCol(L"NAME", 100, L"", 0);
     grid.AddCol(L"수량", 80, L"QTY", kNumeric);
@@ -136,7 +136,7 @@ class GridTest : public ::testing::Test {
          reinterpret_cast<LPARAM>(grid.m_wndVScroll.GetSafeHwnd()));
   }
 
-  CHost host{640, 240};
+  CHost host;
   CStockGrid grid;
   CPacketArray list;
 };
