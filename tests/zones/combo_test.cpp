@@ -453,3 +453,26 @@ TEST_F(ComboTest, TheRowUnderThePointerIsHighlighted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZoneResources, TheSplitterCursorHasItsHotSpotOnTheLine) {
+  HMODULE hZone = nullptr;
+  ASSERT_TRUE(::GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&CMsgHook::CallMouseProc), &hZone));
+  CIconHandle cursor(static_cast<HICON>(
+      ::LoadImageW(hZone, MAKEINTRESOURCEW(IDC_SPLIT_HORZ), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE)));
+  ASSERT_TRUE(cursor);
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(cursor.Get(), &info));
+  CBitmap mask, colour;
+  mask.Attach(info.hbmMask);
+  colour.Attach(info.hbmColor);
+  EXPECT_FALSE(info.fIcon);
+  EXPECT_EQ(info.xHotspot, 16u);
+  EXPECT_EQ(info.yHotspot, 15u);
+  EXPECT_EQ(colour.GetSize(), CSize(32, 32));
+}
+
+}  // namespace
