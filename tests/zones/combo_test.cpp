@@ -256,6 +256,19 @@ TEST_F(ComboTest, ChoosingAnItemClosesTheListAndTheClickEndsThere) {
   EXPECT_EQ(probe->releases.size(), 1u);
 }
 
+TEST_F(ComboTest, APressOnTheListsScrollBarClosesItAndEndsThere) {
+  const CPoint zone = OnScreen({100, 30});
+  Click(zone.x, zone.y);
+  ASSERT_TRUE(Open());
+  CRect rc;
+  List().GetWindowRect(&rc);
+  Click(rc.right - 4, rc.top + 30);
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(List().GetSelectedIndex(), -1) << "no item chosen";
+  EXPECT_TRUE(probe->presses.empty());
+  EXPECT_TRUE(probe->releases.empty());
+}
+
 TEST_F(ComboTest, AClosePacketToTheHostClosesTheList) {
   List().Show();
   ASSERT_TRUE(Open());
