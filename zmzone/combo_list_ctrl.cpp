@@ -103,29 +103,30 @@ void CComboListCtrl::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CComboListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
-  // A press on the open list is the list's own: it must not also land on
-  // whatever lies beneath once the list has closed under the pointer.
-  CRect rcWindow;
-  GetWindowRect(&rcWindow);
-  const bool bOnList = IsWindowVisible() && rcWindow.PtInRect(point);
-
+  // Only a press the list itself is under counts as one on the list: a
+  // window of another program lying over it keeps its click, which then
+  // chooses nothing here.
+  const bool bOnList = IsWindowVisible() && ::WindowFromPoint(point) == m_hWnd;
   CPoint ptClient = point;
   ScreenToClient(&ptClient);
   CRect rcClient;
   GetClientRect(&rcClient);
-  if (rcClient.PtInRect(ptClient)) {
+  if (bOnList && rcClient.PtInRect(ptClient)) {
     const int nItem = ItemAt(ptClient);
     if (nItem < 0) {
       CWnd::OnLButtonDown(nFlags, point);
       return;
     }
     m_nSel = nItem;
-    if (bOnList) CMsgHook::ConsumeClick();
+    // The press ends here: the list closes under the pointer, and the same
+    // press must not also land on whatever lay beneath it.
+    CMsgHook::ConsumeClick();
     WPacket packet(999);
     packet.SetInt64(L"CMD", 1);
     if (m_pOwner) m_pOwner->SetPacket(&packet);
     return;
   }
+  // Its frame and scroll bar are the list's too.
   if (bOnList) CMsgHook::ConsumeClick();
   Hide();
   CWnd::OnLButtonDown(nFlags, point);

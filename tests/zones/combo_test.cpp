@@ -300,7 +300,7 @@ TEST_F(ComboTest, AtScaleOneAndAHalfTheListOpensUnderTheScaledZoneWithItemsOf20P
 }
 
 TEST_F(ComboTest, AClickOnAnotherProgramsWindowClosesTheList) {
-  std::wstring cmd = L"\"" + BinDir() + L"zm_click_target.exe\" ZmComboTarget 850 650 120 90";
+  std::wstring cmd = L"\"" + BinDir() + L"zm_click_target.exe\" ZmComboTarget 220 150 150 100";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -316,8 +316,14 @@ TEST_F(ComboTest, AClickOnAnotherProgramsWindowClosesTheList) {
   const CPoint zone = OnScreen({100, 30});
   Click(zone.x, zone.y);
   ASSERT_TRUE(Open());
-  Click(900, 700);
+  // The other program's window lies over part of the list: the click is
+  // the other program's, and the list closes.
+  CRect rc;
+  List().GetWindowRect(&rc);
+  ASSERT_TRUE(rc.PtInRect({260, 180}));
+  Click(260, 180);
   EXPECT_FALSE(Open());
+  EXPECT_EQ(List().GetSelectedIndex(), -1);
 
   ::PostMessageW(target, WM_CLOSE, 0, 0);
   ASSERT_EQ(::WaitForSingleObject(process.Get(), 10000), WAIT_OBJECT_0);
