@@ -98,8 +98,10 @@ cleanup() {
   for p in $client_pid $live_pid $server_pid; do alive "$p" && kill "$p" 2>/dev/null; done
   # A ZMX that outlived its client: the one started with our server's port.
   if [ -n "${port:-}" ]; then
-    for p in $(grep -lzF "127.0.0.1 $port $SEQ" /proc/[0-9]*/cmdline 2>/dev/null | sed 's|/proc/\([0-9]*\)/cmdline|\1|'); do
-      tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline" | grep -q "ZMX.exe 127.0.0.1 $port $SEQ" && kill "$p" 2>/dev/null
+    # Arguments stand NUL-separated in /proc: compared with spaces between.
+    for f in /proc/[0-9]*/cmdline; do
+      c=$(tr '\0' ' ' 2>/dev/null <"$f") || continue
+      [[ $c == *"ZMX.exe 127.0.0.1 $port $SEQ "* ]] && kill "${f//[^0-9]/}" 2>/dev/null
     done
   fi
   if [ -n "$prefix_was_idle" ]; then

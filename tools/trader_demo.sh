@@ -41,8 +41,10 @@ cleanup() {
   for p in $trader_pid $server_pid; do kill "$p" 2>/dev/null; done
   # A ZMX that outlived the screen: the one started with our server's port.
   if [ -n "$port" ]; then
-    for p in $(grep -lzF "127.0.0.1 $port $SEQ" /proc/[0-9]*/cmdline 2>/dev/null | sed 's|/proc/\([0-9]*\)/cmdline|\1|'); do
-      tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q "ZMX.exe 127.0.0.1 $port $SEQ" && kill "$p" 2>/dev/null
+    # Arguments stand NUL-separated in /proc: compared with spaces between.
+    for f in /proc/[0-9]*/cmdline; do
+      c=$(tr '\0' ' ' 2>/dev/null <"$f") || continue
+      [[ $c == *"ZMX.exe 127.0.0.1 $port $SEQ "* ]] && kill "${f//[^0-9]/}" 2>/dev/null
     done
   fi
   stop_virtual_display
@@ -163,11 +165,12 @@ sleep 0.5
 shot trader-login
 
 # A buy of SK하이닉스 (the combo's second item), 5 shares.
-pick_stock 1 "SK하이닉스"
-# The drop-down open, for the picture; the click into the quantity closes it.
-click_zone combo "종목 콤보 (목록 열기)"
+# The drop-down open, for the picture, then the choice.
+click_zone combo "종목 콤보"
 sleep 0.4
 shot trader-combo
+read -r l t r b <<<"$(zone combo)"
+click_at $((l + 40)) $((b + 20 * 1 + 10)) "SK하이닉스"
 type_qty 5
 click_zone buy "매수"
 mark
