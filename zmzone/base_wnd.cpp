@@ -93,7 +93,14 @@ void CBaseWnd::OnPaint() {
   GetClientRect(&rc);
   if (m_nScaleMode) {
     SetMapMode(&dc);
+    const CRect rcClient = rc;
     dc.DPtoLP(&rc);
+    // The last design unit may round back to a pixel short of the client's
+    // edge; one more unit, so no column or row is left unpainted.
+    CRect rcBack = rc;
+    dc.LPtoDP(&rcBack);
+    if (rcBack.right < rcClient.right) ++rc.right;
+    if (rcBack.bottom < rcClient.bottom) ++rc.bottom;
   }
   if (m_nDubleBufferMode) {
     CMemoryDC memDC(&dc, &rc);

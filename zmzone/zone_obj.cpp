@@ -28,8 +28,9 @@ void CZoneObj::SetPacket(WPacket*) {}
 
 BOOL CZoneObj::Create(const CRect& rect, CWnd* pParent) {
   m_rcZone = rect;
-  // Zones live only on a CBaseWnd: they read its scale and conversions.
-  m_pParent = static_cast<CBaseWnd*>(pParent);
+  // Zones live only on a CBaseWnd: they read its scale and conversions. On
+  // any other window the zone has no host, and its utilities do nothing.
+  m_pParent = dynamic_cast<CBaseWnd*>(pParent);
   return TRUE;
 }
 

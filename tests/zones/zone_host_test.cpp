@@ -548,6 +548,29 @@ TEST(ZoneHost, ZoneTextStaysInsideItsOwnRectangle) {
   }
 }
 
+// The paint covers every pixel of the client area, also at sizes where the
+// client's last column and row convert to a design unit whose own image
+// falls a pixel short (502 over a design of 400: 401.6 units back to 501).
+TEST(ZoneHost, PaintCoversTheWholeClientArea) {
+  const struct {
+    int cx, cy, buffered;
+  } cases[] = {{502, 502, 1}, {502, 502, 0}, {603, 510, 1}, {400, 400, 1}, {257, 311, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy) + " buffered " +
+                 std::to_string(c.buffered));
+    auto host = MakeHost(400, 400);
+    ASSERT_TRUE(host);
+    Resize(*host, c.cx, c.cy);
+    host->SetDubleBufferMode(c.buffered);
+    {
+      CClientDC dc(host.get());
+      dc.FillSolidRect(0, 0, c.cx, c.cy, kBlack);
+    }
+    auto shot = Snapshot(*host);
+    EXPECT_EQ(shot->CountNot(CRect(0, 0, c.cx, c.cy), kWhite), 0);
+  }
+}
+
 TEST(ZoneHost, OnDrawGivesTheContextBackAsItWas) {
   auto host = MakeHost(200, 100);
   ASSERT_TRUE(host);
@@ -627,6 +650,16 @@ TEST(ZoneHost, ZoneUtilitiesUseTheHostsScale) {
   EXPECT_TRUE(plain.IsVisible());
   EXPECT_EQ(plain.Create(CRect(5, 6, 7, 8), host.get()), TRUE);
   EXPECT_EQ(plain.m_rcZone, CRect(5, 6, 7, 8));
+  EXPECT_EQ(plain.m_pParent, host.get());
+  // A window that is no zone host is no host: nothing to scale or draw on.
+  CZoneObj stray;
+  stray.Create(CRect(5, 6, 7, 8), &Stage());
+  EXPECT_EQ(stray.m_pParent, nullptr);
+  CPoint p(3, 4);
+  stray.LPtoDP(&p);
+  EXPECT_EQ(p, CPoint(3, 4));
+  EXPECT_EQ(stray.GetDC(false), nullptr);
+  stray.InvalidateObj();
 }
 
 // ---- the zone window ----
