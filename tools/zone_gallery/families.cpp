@@ -6,10 +6,12 @@
 #include "gallery.h"
 
 std::unique_ptr<CZoneFamily> MakeBasicFamily();
+std::unique_ptr<CZoneFamily> MakeGridFamily();
 
 const std::vector<CFamilyEntry>& GalleryFamilies() {
   static const std::vector<CFamilyEntry> families = {
       {&MakeBasicFamily, {10, 10, 390, 110}},
+      {&MakeGridFamily, {10, 120, 560, 420}},
   };
   return families;
 }
