@@ -281,6 +281,14 @@ TEST_F(GridTest, ScrollRangeFollowsRowsAndEveryCodeMovesWithinIt) {
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 13) << "20 rows, 7 wholly in view";
   EXPECT_EQ(Pos(), 0) << "adding rows leaves the position";
+  // The page of 9 rows asked for at creation could not exceed the range of
+  // that moment (0 .. 0); the bar keeps a page of 1, so its position reaches
+  // the range maximum and the last rows can be scrolled into view.
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_PAGE;
+  ASSERT_TRUE(grid.m_wndVScroll.GetScrollInfo(&si));
+  EXPECT_EQ(si.nPage, 1u);
 
   struct Case {
     int from;
