@@ -46,6 +46,19 @@ WPacket HoldingPacket(const Holding& h, long long qty) {
   return p;
 }
 
+constexpr GRID_COLTP kText = 0, kNumber = 1;
+
+// Columns of the number type sort by number on a header click, the others by
+// text: the host gives the column types their meaning.
+class CHoldingsGrid : public CGridObj {
+ public:
+  void SortByString(const wchar_t* pszField) override {
+    for (const ZCol_& col : m_arrCol)
+      if (col.nType == kNumber && wcscmp(col.szField, pszField) == 0) return SortByNumber(pszField);
+    CGridObj::SortByString(pszField);
+  }
+};
+
 class CGridFamily : public CZoneFamily {
  public:
   const char* Name() const override { return "grid"; }
@@ -61,11 +74,11 @@ class CGridFamily : public CZoneFamily {
   void Build(CGalleryWnd& wnd, const CRect& rc) override {
     // Holdings: the upper part, more rows than fit.
     m_holdings.Create(CRect(rc.left, rc.top, rc.right, rc.top + 190), &wnd);
-    m_holdings.AddCol(L"코드", 70, L"CODE");
-    m_holdings.AddCol(L"종목명", 150, L"JNAME");
-    m_holdings.AddCol(L"수량", 70, L"QTY");
-    m_holdings.AddCol(L"현재가", 100, L"PRICE");
-    m_holdings.AddCol(L"평가금액", 130, L"EVAL");
+    m_holdings.AddCol(L"코드", 70, L"CODE", kText);
+    m_holdings.AddCol(L"종목명", 150, L"JNAME", kText);
+    m_holdings.AddCol(L"수량", 70, L"QTY", kNumber);
+    m_holdings.AddCol(L"현재가", 100, L"PRICE", kNumber);
+    m_holdings.AddCol(L"평가금액", 130, L"EVAL", kNumber);
     m_holdings.SetList(&m_holdingRows);
     for (const Holding& h : kHoldings) m_holdingRows.push_back(HoldingPacket(h, h.qty));
     m_holdings.SortByString(L"GBN");
@@ -174,7 +187,8 @@ class CGridFamily : public CZoneFamily {
   }
 
   CPacketArray m_holdingRows, m_orderRows;  // the host's rows, before the grids
-  CGridObj m_holdings, m_orders;
+  CHoldingsGrid m_holdings;
+  CGridObj m_orders;
   int m_nAdded = 0;
 };
 
