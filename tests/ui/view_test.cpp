@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "zmx/gateway/gateway_core.h"
 #include "zmx/gateway/request_tick.h"
+#include "zmx/gateway/request_tick_timer.h"
 #include "zmx/ui/child_view.h"
 #include "zmx/ui/tray_icon.h"
 
@@ -298,6 +300,38 @@ TEST(RequestTick, RefusedStartLeavesItInactiveAndTheNextAttemptStartsIt) {
   record.Stop([&](std::uint32_t id) { stopped.push_back(id); });
   EXPECT_EQ(stopped, std::vector<std::uint32_t>{7});
   EXPECT_EQ(record.m_bActive.load(), 0);
+}
+
+// The teardown releases what the tick uses right after stopping it, so a
+// callback still running then would use freed memory.
+TEST(RequestTick, StopWaitsForTheRunningCallbackAndNoneComesAfter) {
+  struct Tick {
+    std::atomic<int> inside{0};
+    std::atomic<int> calls{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> lateCall{false};
+  } tick;
+  auto proc = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<Tick*>(user);
+    if (t->stopped) t->lateCall = true;
+    ++t->inside;
+    ++t->calls;
+    ::Sleep(60);  // a long dispatch
+    --t->inside;
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    tick.calls = 0;
+    tick.stopped = false;
+    const UINT id = StartPeriodicTimer(10, 10, proc, reinterpret_cast<DWORD_PTR>(&tick));
+    ASSERT_NE(id, 0u);
+    while (tick.inside == 0) ::Sleep(1);  // stopped in the middle of a callback
+    StopPeriodicTimer(id);
+    EXPECT_EQ(tick.inside.load(), 0) << "the stop returned while the callback ran";
+    tick.stopped = true;
+    ::Sleep(100);
+    EXPECT_FALSE(tick.lateCall.load());
+  }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "zmx/gateway/main_frame.h"
 
-#include <mmsystem.h>
 
 #include <cstdio>
 
 #include "zmx/app/kill_process.h"
 #include "zmx/app/zmx_app.h"
+#include "zmx/gateway/request_tick_timer.h"
 
 namespace {
 
@@ -70,15 +70,16 @@ void CALLBACK CMainFrame::RequestTickProc(UINT, UINT, DWORD_PTR dwUser, DWORD_PT
 void CMainFrame::StartRequestTick() {
   // A start the platform refuses is tried again at the next keep-alive tick.
   if (m_mmTimer.EnsureStarted([this](std::uint32_t period) {
-        return static_cast<std::uint32_t>(::timeSetEvent(period, kRequestTickResolution, &RequestTickProc,
-                                                         reinterpret_cast<DWORD_PTR>(&m_mmTimer),
-                                                         TIME_PERIODIC | TIME_CALLBACK_FUNCTION));
+        return static_cast<std::uint32_t>(StartPeriodicTimer(period, kRequestTickResolution, &RequestTickProc,
+                                                             reinterpret_cast<DWORD_PTR>(&m_mmTimer)));
       }))
     m_core.SetRequestTick(m_mmTimer.m_nId.load());
 }
 
 void CMainFrame::StopRequestTick() {
-  m_mmTimer.Stop([](std::uint32_t id) { ::timeKillEvent(id); });
+  // Returns only once no callback runs: the teardown then releases what the
+  // tick uses.
+  m_mmTimer.Stop([](std::uint32_t id) { StopPeriodicTimer(id); });
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
@@ -154,7 +155,10 @@ void CMainFrame::OnPaint() {
 void CMainFrame::OnNcPaint() {}
 
 void CMainFrame::OnClose() {
-  m_core.StopDelivery();  // the delivery thread ends at its next pass
+  // Only the flag: a close can arrive inside a message box's loop that holds
+  // the gateway lock, where waiting for the delivery thread would wait for
+  // ever. The destructor's teardown waits for it.
+  m_core.Close();
   m_trayIcon.RemoveTrayIcon();
   KillProcessByName("ZMXLive.exe");
   CFrameWnd::OnClose();
@@ -180,7 +184,11 @@ void CMainFrame::RemoveOwnedWindow(CWnd* pWnd) {
 
 void CMainFrame::DestroyOwnedWindows() { m_arrOwnedWnd.clear(); }
 
-void CMainFrame::PostNcDestroy() { Teardown(); }
+// The window can be destroyed inside a locked section (a box's loop within a
+// dispatch within the socket's read event), so the teardown, which waits for
+// the threads and deletes the connection, is left to the destructor, when
+// the application's message loop has ended.
+void CMainFrame::PostNcDestroy() { m_core.Close(); }
 
 void CMainFrame::Teardown() {
   if (m_bTornDown) return;
@@ -227,6 +235,8 @@ void CMainFrame::PostCloseToFrame() { ::PostMessageA(m_hFrame.load(), WM_CLOSE, 
 std::intptr_t CMainFrame::SendCloseRequest(WindowHandle to) {
   return ::SendMessageA(reinterpret_cast<HWND>(to), UM_CLOSE_REQUEST, reinterpret_cast<WPARAM>(m_hFrame.load()), 0);
 }
+
+void CMainFrame::ClearAccountItems() { m_wndView.m_cboAccount.ResetContent(); }
 
 void CMainFrame::AddAccountItem(const std::string& text) { m_wndView.m_cboAccount.AddString(text.c_str()); }
 

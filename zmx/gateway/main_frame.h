@@ -53,6 +53,7 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
   void HideFrame() override;
   void PostCloseToFrame() override;
   std::intptr_t SendCloseRequest(WindowHandle to) override;
+  void ClearAccountItems() override;
   void AddAccountItem(const std::string& text) override;
   void ShowAccountStep() override;
   Packet* Config() override;
@@ -84,7 +85,7 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
   void StartRequestTick();
   void AddOwnedWindow(CWnd* pWnd);
   void RemoveOwnedWindow(CWnd* pWnd);
-  // The teardown after the window has gone; runs once.
+  // The teardown, from the destructor once the message loop has ended; runs once.
   void Teardown();
 
   std::unique_ptr<CWSocket> m_pSocket;
