@@ -214,24 +214,63 @@ TEST_F(LoginView, EscapePostsTheExitCommandAndBackgroundClicksMoveTheFrame) {
 
 // ---- tray icon and shell
 
-TEST(TrayIcon, RecordAsRegistered) {
+// Whether the notification area holds the icon of `owner` (id 0): a change
+// of nothing succeeds only for an icon the shell has.
+bool ShellHasIcon(HWND owner) {
+  NOTIFYICONDATAA nid{};
+  nid.cbSize = sizeof nid;
+  nid.hWnd = owner;
+  return ::Shell_NotifyIconA(NIM_MODIFY, &nid) != FALSE;
+}
+
+TEST(TrayIcon, ShellTakesTheIconInTheSmallSizeAndLosesItOnRemoval) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_FALSE(ShellHasIcon(owner));
+  CTrayIcon tray;
+  ASSERT_TRUE(tray.AddTrayIcon(&owner, 2136, "주마로-모의투자"));
+  ASSERT_TRUE(tray.SetTrayIcon());
+  EXPECT_TRUE(ShellHasIcon(owner));
+  EXPECT_STREQ(tray.Record().szTip, "주마로-모의투자");
+
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(tray.Record().hIcon, &info));
+  BITMAP bm{};
+  ::GetObject(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
+  EXPECT_EQ(bm.bmWidth, ::GetSystemMetrics(SM_CXSMICON)) << "the large icon, left to the shell to shrink";
+
+  EXPECT_TRUE(tray.RemoveTrayIcon());
+  EXPECT_FALSE(ShellHasIcon(owner));
+  EXPECT_FALSE(tray.RemoveTrayIcon()) << "removed once";
+
+  // A tip longer than the record holds is cut, and the icon still goes in.
+  const std::string longTip(300, 'a');
+  ASSERT_TRUE(tray.AddTrayIcon(&owner, 2136, longTip.c_str()));
+  EXPECT_EQ(std::string(tray.Record().szTip), longTip.substr(0, 127));
+  EXPECT_TRUE(tray.RemoveTrayIcon());
+  EXPECT_FALSE(ShellHasIcon(owner)) << "an icon left behind";
+}
+
+// The shell restarted: its icons are gone until their programs add them again.
+TEST(TrayIcon, RestoredAfterTheShellForgotIt) {
   CWnd owner;
   ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   CTrayIcon tray;
-  tray.AddTrayIcon(&owner, 2136, "주마로-모의투자");
-  const NOTIFYICONDATAA& r = tray.Record();
-  EXPECT_EQ(r.cbSize, 508u);
-  EXPECT_EQ(r.hWnd, owner.GetSafeHwnd());
-  EXPECT_EQ(r.uID, 0u);
-  EXPECT_EQ(r.uCallbackMessage, 2136u);
-  EXPECT_EQ(r.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
-  EXPECT_STREQ(r.szTip, "주마로-모의투자");
-  EXPECT_EQ(r.hIcon, nullptr);
-
-  const std::string longTip(300, 'a');
-  tray.AddTrayIcon(nullptr, 2136, longTip.c_str());
-  EXPECT_EQ(std::string(tray.Record().szTip), longTip.substr(0, 127));
-  EXPECT_EQ(tray.Record().hWnd, nullptr);
+  EXPECT_FALSE(tray.RestoreTrayIcon()) << "never added: nothing to restore";
+  ASSERT_TRUE(tray.AddTrayIcon(&owner, 2136, "주마로-모의투자"));
+  ASSERT_TRUE(tray.SetTrayIcon());
+  NOTIFYICONDATAA forget{};
+  forget.cbSize = sizeof forget;
+  forget.hWnd = owner;
+  ASSERT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &forget));
+  ASSERT_FALSE(ShellHasIcon(owner));
+  EXPECT_TRUE(tray.RestoreTrayIcon());
+  EXPECT_TRUE(ShellHasIcon(owner));
+  EXPECT_TRUE(tray.RestoreTrayIcon()) << "still there: brought up to date";
+  EXPECT_TRUE(tray.RemoveTrayIcon());
+  EXPECT_FALSE(ShellHasIcon(owner));
 }
 
 TEST(TrayIcon, LeftClickRestoresAMinimisedClientAndAnswersOne) {

@@ -81,6 +81,13 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
 
  private:
   static void CALLBACK RequestTickProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
+  // The messages that carry pointers of this process (UM_PACKET and the
+  // owned-window pair) are taken only when this thread sent them: another
+  // program's would make the frame read memory it never gave out. Posted
+  // ones are blanked by a message hook before any loop dispatches them.
+  static bool IsPointerMessage(UINT message);
+  static bool SentByThisThread();
+  static LRESULT CALLBACK PostedMessageFilter(int nCode, WPARAM wParam, LPARAM lParam);
   void ConnectServer();
   void StartRequestTick();
   void AddOwnedWindow(CWnd* pWnd);
@@ -92,6 +99,9 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
   // The frame's window for the delivery thread, which must not touch m_hWnd.
   std::atomic<HWND> m_hFrame{nullptr};
   MMTimerRecord m_mmTimer;
+  CHookHandle m_hPostedFilter;
+  // Broadcast by the shell when it starts again: the icon is added anew.
+  UINT m_uTaskbarCreated = 0;
   std::vector<std::unique_ptr<CWnd>> m_arrOwnedWnd;
   bool m_bTornDown = false;
   // Last: its destructor stops a delivery thread that may still call the host.
