@@ -145,7 +145,7 @@ class ZmxFault : public ZmxEndToEnd {
 // waiting for that lock; the client's 2137 then closes ZMX from inside the
 // box. The close must not wait for the delivery thread.
 TEST_F(ZmxFault, CloseWhileTheRefusedAccountBoxIsOpenEndsZmx) {
-  constexpr int kSeq = 251;
+  constexpr int kSeq = 271;
   StartServer({"--refuse-accounts"});
   Process& client = StartClient(kSeq);
   client.WriteLine("!wait-frame 45000");

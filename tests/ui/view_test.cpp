@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "zmx/gateway/request_tick.h"
 #include "zmx/gateway/request_tick_timer.h"
 #include "zmx/ui/child_view.h"
+#include "zmx/ui/own_message.h"
 #include "zmx/ui/tray_icon.h"
 
 namespace {
@@ -312,6 +314,42 @@ TEST(FrameRegion, KeepsTheInnerRectangleAndSurvivesMinimising) {
   CRect box;
   rgn.GetRgnBox(&box);
   EXPECT_EQ(box.Width(), 450) << "a minimised frame keeps its region";
+}
+
+// ---- messages that carry the program's own pointers
+
+// Takes UM_PACKET only when marked; WM_APP's handler sends its own, marked.
+class MarkRecorder : public CWnd {
+ public:
+  std::vector<bool> taken;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == UM_PACKET) {
+      taken.push_back(TakeOwnMessage(message, wParam, lParam));
+      return 0;
+    }
+    if (message == WM_APP) return SendOwnMessage(m_hWnd, UM_PACKET, 2, 0x20);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(OwnMessages, OnlyTheMarkedSendOfThisThreadIsTaken) {
+  MarkRecorder w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "marks", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  const HWND hwnd = w.GetSafeHwnd();
+  SendOwnMessage(hwnd, UM_PACKET, 1, 0x10);
+  ::SendMessage(hwnd, UM_PACKET, 1, 0x10);  // this thread, unmarked
+  ::PostMessage(hwnd, UM_PACKET, 1, 0x10);
+  Pump();
+  // Another thread: its sends carry no mark, and its own marked send never
+  // reaches a window of this thread. A marked send made while handling its
+  // message is this thread's own and is taken.
+  auto other = std::async(std::launch::async, [hwnd] {
+    ::SendMessage(hwnd, UM_PACKET, 1, 0x10);
+    SendOwnMessage(hwnd, UM_PACKET, 1, 0x10);
+    ::SendMessage(hwnd, WM_APP, 0, 0);
+  });
+  while (other.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) Pump();
+  EXPECT_EQ(w.taken, (std::vector<bool>{true, false, false, false, true}));
 }
 
 // ---- request tick

@@ -13,9 +13,6 @@ constexpr char kProgramName[] = "ZMX";
 constexpr char kTrayTip[] = "주마로-모의투자";
 constexpr std::int64_t kKeepAliveKind = 900000;
 
-// The frame whose pointer messages the hook blanks: one per process.
-std::atomic<HWND> g_hFilteredFrame{nullptr};
-
 }  // namespace
 
 CMainFrame::CMainFrame() : m_pSocket(std::make_unique<CWSocket>()) {}
@@ -36,8 +33,6 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   m_hFrame = m_hWnd;
-  g_hFilteredFrame = m_hWnd;
-  m_hPostedFilter.Reset(::SetWindowsHookExA(WH_GETMESSAGE, &PostedMessageFilter, nullptr, ::GetCurrentThreadId()));
   m_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
   CZMXApp& app = ZmxApp();
   m_wndView.SetConfig(app.m_pConfig.get());
@@ -114,23 +109,8 @@ bool CMainFrame::IsPointerMessage(UINT message) {
   return message == UM_PACKET || message == UM_ADD_OWNED_WND || message == UM_REMOVE_OWNED_WND;
 }
 
-bool CMainFrame::SentByThisThread() {
-  // Posted ones never get here (the hook), so "not sent by another thread"
-  // is "sent by this one".
-  return ::InSendMessageEx(nullptr) == ISMEX_NOSEND;
-}
-
-LRESULT CALLBACK CMainFrame::PostedMessageFilter(int nCode, WPARAM wParam, LPARAM lParam) {
-  if (nCode == HC_ACTION) {
-    auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (msg && IsPointerMessage(msg->message) && msg->hwnd && msg->hwnd == g_hFilteredFrame.load())
-      msg->message = WM_NULL;
-  }
-  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-}
-
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsPointerMessage(message) && !SentByThisThread()) return 0;
+  if (IsPointerMessage(message) && !TakeOwnMessage(message, wParam, lParam)) return 0;
   if (message == m_uTaskbarCreated && m_uTaskbarCreated != 0) {
     // The shell started again: without its icon the hidden gateway could
     // not be reached any more.
@@ -225,8 +205,6 @@ void CMainFrame::PostNcDestroy() { m_core.Close(); }
 void CMainFrame::Teardown() {
   if (m_bTornDown) return;
   m_bTornDown = true;
-  m_hPostedFilter.Reset();
-  g_hFilteredFrame = nullptr;
   m_trayIcon.RemoveTrayIcon();
   // Delivery thread, request tick, queues, owned windows, pending requests.
   m_core.Shutdown();

@@ -16,6 +16,7 @@
 #include "zmx/gateway/request_tick.h"
 #include "zmx/net/wsocket.h"
 #include "zmx/ui/child_view.h"
+#include "zmx/ui/own_message.h"
 #include "zmx/ui/tray_icon.h"
 
 // Private messages of the frame besides those of the gateway core.
@@ -82,12 +83,9 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
  private:
   static void CALLBACK RequestTickProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
   // The messages that carry pointers of this process (UM_PACKET and the
-  // owned-window pair) are taken only when this thread sent them: another
-  // program's would make the frame read memory it never gave out. Posted
-  // ones are blanked by a message hook before any loop dispatches them.
+  // owned-window pair) are taken only as SendOwnMessage marks them: another
+  // program's would make the frame read memory it never gave out.
   static bool IsPointerMessage(UINT message);
-  static bool SentByThisThread();
-  static LRESULT CALLBACK PostedMessageFilter(int nCode, WPARAM wParam, LPARAM lParam);
   void ConnectServer();
   void StartRequestTick();
   void AddOwnedWindow(CWnd* pWnd);
@@ -99,7 +97,6 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
   // The frame's window for the delivery thread, which must not touch m_hWnd.
   std::atomic<HWND> m_hFrame{nullptr};
   MMTimerRecord m_mmTimer;
-  CHookHandle m_hPostedFilter;
   // Broadcast by the shell when it starts again: the icon is added anew.
   UINT m_uTaskbarCreated = 0;
   std::vector<std::unique_ptr<CWnd>> m_arrOwnedWnd;
