@@ -1,6 +1,5 @@
 #include "zmx/gateway/main_frame.h"
 
-
 #include <cstdio>
 
 #include "zmx/app/kill_process.h"
