@@ -67,22 +67,38 @@ int CGridObj::AddCol(const wchar_t* pszTitle, int nWidth, const wchar_t* pszFiel
   return col.nIndex;
 }
 
-void CGridObj::Rebuild(zm::GridRowOrder order) {
-  m_nSelRow = zm::GridSelectionAfter(m_arrRowOrigin, m_nSelRow, order);
-  m_arrRow.clear();
-  m_arrRow.reserve(order.size());
-  for (int i : order) m_arrRow.push_back((*m_pList)[i]);
-  m_arrRowOrigin = std::move(order);
+void CGridObj::Rebuild(const zm::GridOrderKey& key) {
+  const CPacketArray& list = *m_pList;
+  const int selListRow = zm::GridSelectedListRow(m_arrRowOrigin, m_nSelRow);
+  // A few appended rows each take their place; anything else is ordered afresh.
+  constexpr size_t kMaxAppended = 64;
+  const size_t shown = m_arrRow.size();
+  if (key == m_orderKey && shown <= list.size() && list.size() - shown <= kMaxAppended &&
+      zm::GridDisplayCurrent(m_arrRow, m_arrRowOrigin, list)) {
+    for (size_t i = shown; i < list.size(); ++i) {
+      const size_t at = zm::GridInsertPosition(m_arrRow, list[i], key);
+      m_arrRow.insert(m_arrRow.begin() + at, list[i]);
+      m_arrRowOrigin.insert(m_arrRowOrigin.begin() + at, static_cast<int>(i));
+    }
+  } else {
+    zm::GridRowOrder order = zm::GridOrderBy(list, key);
+    m_arrRow.clear();
+    m_arrRow.reserve(order.size());
+    for (int i : order) m_arrRow.push_back(list[i]);
+    m_arrRowOrigin = std::move(order);
+  }
+  m_orderKey = key;
+  m_nSelRow = zm::GridDisplayRowOf(m_arrRowOrigin, selListRow);
 }
 
 void CGridObj::SortByString(const wchar_t* pszField) {
   if (!m_pList) return;
-  Rebuild(zm::GridOrderByString(*m_pList, pszField ? pszField : L"", m_nSortOrder));
+  Rebuild({pszField ? pszField : L"", false, m_nSortOrder});
 }
 
 void CGridObj::SortByNumber(const wchar_t* pszField) {
   if (!m_pList) return;
-  Rebuild(zm::GridOrderByNumber(*m_pList, pszField ? pszField : L"", m_nSortOrder));
+  Rebuild({pszField ? pszField : L"", true, m_nSortOrder});
 }
 
 void CGridObj::AddRow(WPacket packet) {
@@ -91,15 +107,20 @@ void CGridObj::AddRow(WPacket packet) {
   const bool sorted = m_nSortCol >= 0 && m_nSortCol < static_cast<int>(m_arrCol.size());
   SortByString(sorted ? m_arrCol[m_nSortCol].szField : L"GBN");
   const int n = static_cast<int>(m_pList->size());
-  if (m_wndVScroll.GetSafeHwnd())
-    m_wndVScroll.SetScrollRange(0, std::max(n - VisibleRows(), 0), TRUE);
+  if (!m_wndVScroll.GetSafeHwnd()) return;
+  // The bar repaints with the next paint rather than at once: a burst of
+  // rows then costs one repaint of the bar, not one per row.
+  m_wndVScroll.SetScrollRange(0, std::max(n - VisibleRows(), 0), FALSE);
+  m_wndVScroll.Invalidate(FALSE);
 }
 
 void CGridObj::ScrollEnd() {
   if (!m_pList || !m_wndVScroll.GetSafeHwnd()) return;
   const int nMax = std::max(static_cast<int>(m_pList->size()) - VisibleRows(), 0);
-  m_wndVScroll.SetScrollRange(0, nMax, TRUE);
+  m_wndVScroll.SetScrollRange(0, nMax, FALSE);
   m_wndVScroll.SetScrollPos(nMax, FALSE);
+  // Not drawn now, but not left showing the old thumb either.
+  m_wndVScroll.Invalidate(FALSE);
 }
 
 void CGridObj::SetVisible(bool bVisible) {

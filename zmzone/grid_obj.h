@@ -91,14 +91,19 @@ class ZMZONE_API CGridObj : public CZoneObj {
   // The index in the host's list of each display row, so the selection can
   // stay on its row when the display is rebuilt.
   zm::GridRowOrder m_arrRowOrigin;
+  // What the display rows were last ordered by, so that a rebuild after rows
+  // were only appended places just the new ones.
+  zm::GridOrderKey m_orderKey;
 
  protected:
   // Width of the scroll bar strip in design units (the system's width in pixels).
   static int StripWidth();
   // Rows that fit wholly under the header and over the footer.
   int VisibleRows() const;
-  // The display rows in a new order, the selection following its host row.
-  void Rebuild(zm::GridRowOrder order);
+  // The display rows in the key's order, the selection following its host
+  // row. When the host's list has only grown since the last rebuild by the
+  // same key, only the new rows are placed.
+  void Rebuild(const zm::GridOrderKey& key);
   // The left edge of a column in design units.
   int ColLeft(int nCol) const;
   // The column whose edge box holds the point (client pixels), or -1.

@@ -87,11 +87,62 @@ GridRowOrder GridOrderByNumber(const CPacketArray& rows, std::wstring_view field
   return order;
 }
 
-int GridSelectionAfter(const GridRowOrder& before, int nSelRow, const GridRowOrder& after) {
+GridRowOrder GridOrderBy(const CPacketArray& rows, const GridOrderKey& key) {
+  return key.numeric ? GridOrderByNumber(rows, key.field, key.nSortOrder)
+                     : GridOrderByString(rows, key.field, key.nSortOrder);
+}
+
+size_t GridInsertPosition(const CPacketArray& display, const WPacket& row,
+                          const GridOrderKey& key) {
+  const bool listOrder =
+      key.nSortOrder == 0 || (!key.numeric && !key.field.empty() && key.field.front() == L'G');
+  if (listOrder) return display.size();
+  // The display is sorted, so the rows the new one need not precede form a
+  // prefix: rising, those not greater than it; falling, those not smaller.
+  int64_t number = 0;
+  std::wstring text;
+  if (key.numeric)
+    number = row.GetInt64(key.field, 0);
+  else
+    text = row.GetString(key.field, L"");
+  const auto stays = [&](const WPacket& r) {
+    int c;
+    if (key.numeric) {
+      const int64_t v = r.GetInt64(key.field, 0);
+      c = v < number ? -1 : v > number ? 1 : 0;
+    } else {
+      c = CompareUtf16(r.GetString(key.field, L""), text);
+    }
+    return key.nSortOrder < 0 ? c <= 0 : c >= 0;
+  };
+  return static_cast<size_t>(std::partition_point(display.begin(), display.end(), stays) -
+                             display.begin());
+}
+
+bool GridDisplayCurrent(const CPacketArray& display, const GridRowOrder& origin,
+                        const CPacketArray& list) {
+  if (display.size() != origin.size() || origin.size() > list.size()) return false;
+  for (size_t d = 0; d < display.size(); ++d) {
+    const int i = origin[d];
+    if (i < 0 || static_cast<size_t>(i) >= origin.size()) return false;
+    if (display[d].GetText() != list[i].GetText()) return false;
+  }
+  return true;
+}
+
+int GridSelectedListRow(const GridRowOrder& order, int nSelRow) {
   if (nSelRow < 0) return -1;
-  const int listRow = static_cast<size_t>(nSelRow) < before.size() ? before[nSelRow] : nSelRow;
-  const auto at = std::find(after.begin(), after.end(), listRow);
-  return at == after.end() ? -1 : static_cast<int>(at - after.begin());
+  return static_cast<size_t>(nSelRow) < order.size() ? order[nSelRow] : nSelRow;
+}
+
+int GridDisplayRowOf(const GridRowOrder& order, int nListRow) {
+  if (nListRow < 0) return -1;
+  const auto at = std::find(order.begin(), order.end(), nListRow);
+  return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+}
+
+int GridSelectionAfter(const GridRowOrder& before, int nSelRow, const GridRowOrder& after) {
+  return GridDisplayRowOf(after, GridSelectedListRow(before, nSelRow));
 }
 
 }  // namespace zm

@@ -24,6 +24,30 @@ GridRowOrder GridOrderByString(const CPacketArray& rows, std::wstring_view field
 // for 1, list order for 0. Equal values keep list order.
 GridRowOrder GridOrderByNumber(const CPacketArray& rows, std::wstring_view field, int nSortOrder);
 
+// What a display order was made by: the field, text or number, and the sort
+// order (0 list order, 1 falling, -1 rising).
+struct GridOrderKey {
+  std::wstring field;
+  bool numeric = false;
+  int nSortOrder = 0;
+  bool operator==(const GridOrderKey&) const = default;
+};
+
+// The order for that key: GridOrderByNumber or GridOrderByString.
+GridRowOrder GridOrderBy(const CPacketArray& rows, const GridOrderKey& key);
+
+// Where a row joins display rows already in the key's order, as the plain
+// insertion walk would put it: after every row it need not precede (so at
+// the end in list order). Reads the field of about log n rows.
+size_t GridInsertPosition(const CPacketArray& display, const WPacket& row, const GridOrderKey& key);
+
+// True when the display rows are still copies of the rows of `list` that
+// `origin` names, text for text: the first origin.size() rows of the list
+// are then unchanged since the display was made, and only rows appended
+// after them need placing.
+bool GridDisplayCurrent(const CPacketArray& display, const GridRowOrder& origin,
+                        const CPacketArray& list);
+
 // Ordinal comparison of two texts as their UTF-16 code units: negative, 0 or
 // positive. (wchar_t holds UTF-32 on some hosts; supplementary characters
 // then still order as their surrogate pairs do.)
@@ -34,5 +58,9 @@ int CompareUtf16(std::wstring_view a, std::wstring_view b);
 // row is not in `after`. A selected row past the end of `before` (rows the
 // display had not taken in yet) stands for the host row of that index.
 int GridSelectionAfter(const GridRowOrder& before, int nSelRow, const GridRowOrder& after);
+// The two halves of it: the host row that display row nSelRow shows (-1 for
+// none), and the display row that shows a host row (-1 when none does).
+int GridSelectedListRow(const GridRowOrder& order, int nSelRow);
+int GridDisplayRowOf(const GridRowOrder& order, int nListRow);
 
 }  // namespace zm

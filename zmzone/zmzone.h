@@ -8,3 +8,4 @@
 #include "zmzone/msg_hook.h"
 #include "zmzone/combo_list_ctrl.h"
 #include "zmzone/combo_obj.h"
+#include "zmzone/grid_obj.h"

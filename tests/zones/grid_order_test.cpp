@@ -91,6 +91,56 @@ TEST(GridOrder, MatchesTheInsertionWalkOnRandomTables) {
   }
 }
 
+TEST(GridOrder, RowsPlacedOneAtATimeLandWhereTheWalkPutsThem) {
+  std::mt19937 rng(77);
+  for (size_t n : {1, 5, 60, 250}) {
+    const CPacketArray rows = RandomTable(rng, n);
+    for (const wchar_t* field : {L"NAME", L"QTY", L"GRADE"}) {
+      for (bool numeric : {false, true}) {
+        for (int order : {-1, 0, 1}) {
+          const zm::GridOrderKey key{field, numeric, order};
+          CPacketArray display;
+          GridRowOrder origin;
+          for (size_t i = 0; i < rows.size(); ++i) {
+            const size_t at = zm::GridInsertPosition(display, rows[i], key);
+            display.insert(display.begin() + at, rows[i]);
+            origin.insert(origin.begin() + at, static_cast<int>(i));
+          }
+          EXPECT_EQ(origin, InsertionWalk(rows, field, order, numeric).origin)
+              << "n=" << n << " numeric=" << numeric << " order=" << order;
+          EXPECT_EQ(origin, zm::GridOrderBy(rows, key));
+        }
+      }
+    }
+  }
+}
+
+TEST(GridOrder, DisplayIsCurrentOnlyWhileTheListHasJustGrown) {
+  CPacketArray list = Rows({L"b", L"a", L"c"});
+  const zm::GridOrderKey key{L"NAME", false, -1};
+  const GridRowOrder origin = zm::GridOrderBy(list, key);
+  CPacketArray display;
+  for (int i : origin) display.push_back(list[i]);
+  EXPECT_TRUE(zm::GridDisplayCurrent(display, origin, list));
+  struct Change {
+    const char* what;
+    void (*apply)(CPacketArray&);
+    bool current;
+  };
+  const Change changes[] = {
+      {"appended", [](CPacketArray& l) { l.push_back(WPacket(7)); }, true},
+      {"edited", [](CPacketArray& l) { l[1].SetString(L"NAME", L"z"); }, false},
+      {"first erased", [](CPacketArray& l) { l.erase(l.begin()); }, false},
+      {"prepended", [](CPacketArray& l) { l.insert(l.begin(), WPacket(7)); }, false},
+      {"emptied", [](CPacketArray& l) { l.clear(); }, false},
+  };
+  for (const Change& c : changes) {
+    CPacketArray changed = list;
+    c.apply(changed);
+    EXPECT_EQ(zm::GridDisplayCurrent(display, origin, changed), c.current) << c.what;
+  }
+}
+
 TEST(GridOrder, KnownTexts) {
   struct Case {
     std::vector<std::wstring> values;

@@ -241,6 +241,21 @@ TEST_F(GridTest, SelectionStaysOnItsRowThroughSortsAndAddedRows) {
   EXPECT_EQ(grid.m_nSelRow, 3);
 }
 
+TEST_F(GridTest, RebuildsShowWhatTheHostChangedInItsList) {
+  Fill({L"B", L"A"});
+  Click(50, 20);                     // descending: B A
+  list[0].SetString(L"NAME", L"0");  // the host edits B in place
+  grid.AddRow(Row(L"C"));
+  EXPECT_EQ(Shown(grid), (std::vector<std::wstring>{L"C", L"A", L"0"}));
+  list.push_back(Row(L"Z"));  // and appends rows itself
+  list.push_back(Row(L"D"));
+  grid.SortByString(L"NAME");
+  EXPECT_EQ(Shown(grid), (std::vector<std::wstring>{L"Z", L"D", L"C", L"A", L"0"}));
+  list.erase(list.begin() + 1);  // A
+  grid.AddRow(Row(L"E"));
+  EXPECT_EQ(Shown(grid), (std::vector<std::wstring>{L"Z", L"E", L"D", L"C", L"0"}));
+}
+
 TEST_F(GridTest, RowClicksSelectAndEmptyRowsClear) {
   Fill({L"A", L"B", L"C"});
   struct Case {
@@ -266,6 +281,14 @@ TEST_F(GridTest, ScrollRangeFollowsRowsAndEveryCodeMovesWithinIt) {
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 13) << "20 rows, 7 wholly in view";
   EXPECT_EQ(Pos(), 0) << "adding rows leaves the position";
+  // The page of 9 rows asked for at creation could not exceed the range of
+  // that moment (0 .. 0); the bar keeps a page of 1, so its position reaches
+  // the range maximum and the last rows can be scrolled into view.
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_PAGE;
+  ASSERT_TRUE(grid.m_wndVScroll.GetScrollInfo(&si));
+  EXPECT_EQ(si.nPage, 1u);
 
   struct Case {
     int from;
@@ -582,21 +605,27 @@ TEST_F(GridMouseTest, WheelOverTheGridAndOverAnotherZone) {
   host.m_listZone.pop_back();
 }
 
-TEST_F(GridMouseTest, ClickOnTheScrollBarArrowScrollsARow) {
+TEST_F(GridMouseTest, ScrollBarRepaintsAfterRowsAndScrollsARowOnItsArrow) {
   grid.SetList(&list);
+  PumpPending();
+  HWND bar = grid.m_wndVScroll.GetSafeHwnd();
   for (int i = 0; i < 20; ++i) grid.AddRow(Row(std::to_wstring(i).c_str()));
-  host.Invalidate();
-  host.UpdateWindow();
-  CRect bar;
-  grid.m_wndVScroll.GetWindowRect(&bar);
+  EXPECT_TRUE(::GetUpdateRect(bar, nullptr, FALSE)) << "the bar repaints with the next paint";
+  PumpPending();
+  EXPECT_FALSE(::GetUpdateRect(bar, nullptr, FALSE));
+
+  CRect rc;
+  grid.m_wndVScroll.GetWindowRect(&rc);
   const int arrow = ::GetSystemMetrics(SM_CYVSCROLL);
   const std::string down =
-      std::to_string(bar.CenterPoint().x) + " " + std::to_string(bar.bottom - arrow / 2);
+      std::to_string(rc.CenterPoint().x) + " " + std::to_string(rc.bottom - arrow / 2);
   ASSERT_TRUE(Xdo("mousemove " + down + " click 1"));
   EXPECT_TRUE(PumpUntil([&] { return Pos() == 1; })) << Pos();
-  // The zone is invalidated with the move: its next paint shows row 1 first.
-  Picture pic(host);
-  EXPECT_EQ(grid.m_arrRow[Pos()].GetString(L"NAME", L""), L"1");
+  EXPECT_EQ(grid.m_arrRow[Pos()].GetString(L"NAME", L""), L"1") << "row 1 shows first";
+
+  grid.ScrollEnd();
+  EXPECT_EQ(Pos(), 13);
+  EXPECT_TRUE(::GetUpdateRect(bar, nullptr, FALSE)) << "no thumb left at the old place";
 }
 
 }  // namespace

@@ -95,10 +95,10 @@ class Gallery {
     }
   }
 
-  // The dump line of the zone NAME.
-  std::string ZoneLine(const std::string& name) {
+  // The dump line of the zone NAME of a family.
+  std::string ZoneLine(const std::string& name, const std::string& family = "basic") {
     for (const std::string& line : Run("dump"))
-      if (line.rfind("zone basic " + name + " ", 0) == 0) return line;
+      if (line.rfind("zone " + family + " " + name + " ", 0) == 0) return line;
     return "(no " + name + ")";
   }
 
@@ -160,6 +160,13 @@ TEST(ZoneGallery, CommandsDriveTheZonesAndAnswerOneLineEach) {
   gallery.Run("edit " + U8(u8"삼성전자"));
   EXPECT_TRUE(Contains(gallery.ZoneLine("edit"), "text=" + U8(u8"삼성전자") + " "))
       << gallery.ZoneLine("edit");
+
+  // A family's own command: rows handed to the grid as its host would.
+  const std::string before = gallery.ZoneLine("holdings", "grid");
+  EXPECT_TRUE(Contains(before, " rows=14 display=14 ")) << before;
+  EXPECT_EQ(gallery.Run("grid addrows 3").back(), "ok grid");
+  const std::string after = gallery.ZoneLine("holdings", "grid");
+  EXPECT_TRUE(Contains(after, " rows=17 display=17 ")) << after;
 
   const struct {
     const char* command;

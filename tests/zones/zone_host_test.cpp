@@ -740,4 +740,34 @@ TEST(ZoneHost, ZonesMadeInTheLibraryKnowTheirClassHere) {
   EXPECT_FALSE(CBaseWnd().IsKindOf(RUNTIME_CLASS(CZoneObj)));
 }
 
+TEST(ZoneHost, LibraryCarriesItsVersion) {
+  HMODULE dll = nullptr;
+  ASSERT_TRUE(::GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&CBaseWnd::FloatToInt), &dll));
+  wchar_t path[MAX_PATH] = {};
+  const std::wstring file(path, ::GetModuleFileNameW(dll, path, MAX_PATH));
+  EXPECT_EQ(file.substr(file.find_last_of(L"\\/") + 1), L"ZMZone.dll");
+  std::vector<char> data(::GetFileVersionInfoSizeW(file.c_str(), nullptr));
+  ASSERT_FALSE(data.empty());
+  ASSERT_TRUE(::GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT len = 0;
+  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  for (const auto& [key, value] :
+       {std::pair{L"ProductName", L"ZMZone"}, {L"FileVersion", L"1.0.0.0"}}) {
+    wchar_t* text = nullptr;
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\041204b0\\") + key;
+    ASSERT_TRUE(
+        ::VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&text), &len));
+    EXPECT_STREQ(text, value);
+  }
+  wchar_t* description = nullptr;
+  EXPECT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\041204b0\\FileDescription",
+                               reinterpret_cast<void**>(&description), &len));
+  EXPECT_EQ(std::wstring(description ? description : L"").rfind(L"ZMZone", 0), 0u);
+}
+
 }  // namespace

@@ -6,10 +6,14 @@
 #include "gallery.h"
 
 std::unique_ptr<CZoneFamily> MakeBasicFamily();
+std::unique_ptr<CZoneFamily> MakeGridFamily();
+std::unique_ptr<CZoneFamily> MakeComboFamily();
 
 const std::vector<CFamilyEntry>& GalleryFamilies() {
   static const std::vector<CFamilyEntry> families = {
       {&MakeBasicFamily, {10, 10, 390, 110}},
+      {&MakeGridFamily, {10, 120, 560, 420}},
+      {&MakeComboFamily, {570, 120, 790, 270}},
   };
   return families;
 }
