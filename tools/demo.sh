@@ -10,8 +10,10 @@
 #   server→ZMX   what the demo server sent
 #   ZMX→client   what the client got back (2027 answers, 2144 events)
 #
-# Finally it takes the screenshots of the login screen and ends every process
-# it started.
+# Then it takes the screenshots of the login screen, runs the trading screen
+# zm_trader.exe against a demo server with moving prices by real clicks and
+# keystrokes (tools/trader_demo.sh: a buy, its fill, a sell, a refusal, the
+# close, with four screenshots), and ends every process it started.
 #
 #   bash tools/demo.sh
 #   NATIVE_BUILD=dir WINDOWS_BUILD=dir bash tools/demo.sh   other build dirs
