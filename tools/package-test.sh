@@ -35,7 +35,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-unzip -q "$zip" -d "$work"
+(cd "$work" && cmake -E tar xf "$zip")  # cmake reads zip files itself
 pkg=$(ls -d "$work"/zumaro-*-win64)
 
 echo "package $(basename "$zip"): $(stat -c %s "$zip") bytes"
