@@ -6,10 +6,12 @@
 #include "gallery.h"
 
 std::unique_ptr<CZoneFamily> MakeBasicFamily();
+std::unique_ptr<CZoneFamily> MakeComboFamily();
 
 const std::vector<CFamilyEntry>& GalleryFamilies() {
   static const std::vector<CFamilyEntry> families = {
       {&MakeBasicFamily, {10, 10, 390, 110}},
+      {&MakeComboFamily, {570, 120, 790, 270}},
   };
   return families;
 }
