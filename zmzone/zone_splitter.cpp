@@ -12,12 +12,12 @@ constexpr UINT kHorizontalBarCursor = 14000;
 
 zone_layout::Rect ToLayout(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-// The primary button, also for a left-handed mouse: the platform reports
-// physical buttons here.
-bool PrimaryButtonDown() {
-  const int vk = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-  return (::GetAsyncKeyState(vk) & 0x8000) != 0;
-}
+// The button as the messages this thread has taken show it, not as the
+// hardware has it now: the move loop takes the release and moves the bar in
+// one go, so a tick never sees the button up before the bar has moved.
+// Being the message's button, it is the primary one for a left-handed mouse
+// as well.
+bool PrimaryButtonDown() { return (::GetKeyState(VK_LBUTTON) & 0x8000) != 0; }
 
 }  // namespace
 
