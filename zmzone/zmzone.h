@@ -5,3 +5,7 @@
 
 #include "zmzone/base_wnd.h"
 #include "zmzone/zone_obj.h"
+#include "zmzone/msg_hook.h"
+#include "zmzone/combo_list_ctrl.h"
+#include "zmzone/combo_obj.h"
+#include "zmzone/grid_obj.h"

@@ -321,6 +321,9 @@ std::optional<ScreenRect> ParseRect(const std::string& text) {
   return ScreenRect{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
 }
 
+// The client program's window.
+const std::string kClientTitle = U8(u8"주마로-모의투자");
+
 // A person's click on the virtual display.
 void ClickAt(int x, int y, int button) {
   const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
@@ -356,17 +359,56 @@ TEST_F(ZmxEndToEnd, TrayIconClicksRestoreTheClientAndItsMenuClosesThroughTheClie
   EXPECT_TRUE(client.WaitFor("iconic=0", kStep));
   EXPECT_NE(Probe(111, {"--state"}).Text().find("state visible 0"), std::string::npos) << "the frame showed";
 
-  // A right click opens the tray menu; its one item asks the client, which
-  // answers 2137: ZMX closes, ends ZMXLive.exe and takes its icon away.
+  // A right click opens the tray menu with the frame in the foreground, so
+  // that a click elsewhere closes it.
+  ClickAt(where->CenterX(), where->CenterY(), 3);
+  ASSERT_TRUE(ParseRect(RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"}).Text()))
+      << "no menu opened";
+  EXPECT_NE(Probe(111, {"--foreground"}).Text().find("foreground 1"), std::string::npos)
+      << "the menu's owner is not in the foreground";
+  const auto clientRect =
+      ParseRect(RunTool("zm_probe.exe", {"--title", kClientTitle, "--timeout", "5000", "--rect"}).Text());
+  ASSERT_TRUE(clientRect);
+  ClickAt(clientRect->CenterX(), clientRect->CenterY(), 1);
+  std::this_thread::sleep_for(milliseconds(500));
+  const ToolResult left = RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "0", "--state"});
+  EXPECT_TRUE(left.code == 1 || left.Text().find("state visible 0") != std::string::npos)
+      << "the menu stayed open: " << left.Text();
+
+  // Its one item asks the client, which answers 2137: ZMX closes, ends
+  // ZMXLive.exe and takes its icon away.
   ClickAt(where->CenterX(), where->CenterY(), 3);
   const auto menu = ParseRect(RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"}).Text());
-  ASSERT_TRUE(menu) << "no menu opened";
+  ASSERT_TRUE(menu) << "no menu opened the second time";
   ClickAt(menu->CenterX(), menu->CenterY(), 1);
   EXPECT_TRUE(client.WaitFor("2137", kStep));
   EXPECT_TRUE(live.Wait(kStart).has_value()) << "ZMXLive.exe was not ended";
   client.WriteLine("!wait-zmx-exit 30000");
   ASSERT_TRUE(client.WaitFor("zmx-exited", kStart));
   EXPECT_EQ(RunTool("zm_probe.exe", iconArgs({"--timeout", "0", "--rect"})).code, 1) << "the icon stayed";
+}
+
+// A shell that starts again has lost every icon and says so with the
+// registered message "TaskbarCreated"; the hidden gateway adds its icon again.
+TEST_F(ZmxEndToEnd, IconComesBackWhenTheShellStartsAgain) {
+  constexpr int kSeq = 131;
+  StartServer();
+  Process& client = StartClient(kSeq);
+  WaitFrameAndRegister(client);
+  ASSERT_TRUE(client.WaitFor("2144 1 ", kStep));
+  ASSERT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 1"), std::string::npos) << "no icon after the login";
+  ASSERT_NE(Probe(kSeq, {"--tray-delete"}).Text().find("tray-deleted 1"), std::string::npos);
+  ASSERT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 0"), std::string::npos);
+  Probe(kSeq, {"--post", "TaskbarCreated", "0", "0"});
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 1"), std::string::npos) << "the icon did not come back";
+  EXPECT_EQ(RunTool("zm_probe.exe", {"--title", "Wine System Tray", "--child", "0", "--timeout", "5000", "--rect"})
+                .code,
+            0)
+      << "not shown in the notification area";
+  client.WriteLine("!send-2137");
+  client.WriteLine("!wait-zmx-exit 30000");
+  EXPECT_TRUE(client.WaitFor("zmx-exited 0", kStart));
 }
 
 TEST_F(ZmxEndToEnd, ExitCommandAndEscapeWithoutClientAskFirst) {

@@ -138,6 +138,74 @@ class ZmxFault : public ZmxEndToEnd {
   }
 };
 
+// ---- closing and other programs
+
+// The refused account check's box runs its loop inside a dispatch that holds
+// the gateway lock. A request answered while it is open has its delivery
+// waiting for that lock; the client's 2137 then closes ZMX from inside the
+// box. The close must not wait for the delivery thread.
+TEST_F(ZmxFault, CloseWhileTheRefusedAccountBoxIsOpenEndsZmx) {
+  constexpr int kSeq = 271;
+  StartServer({"--refuse-accounts"});
+  Process& client = StartClient(kSeq);
+  client.WriteLine("!wait-frame 45000");
+  ASSERT_TRUE(client.WaitFor("frame 0x", kStart)) << "no ZMX frame";
+  const ToolResult box = RunTool("zm_probe.exe", {"--class", "#32770", "--title", "ZMX", "--timeout", "45000",
+                                                  "--state"});
+  ASSERT_EQ(box.code, 0) << "no refusal box";
+  client.WriteLine("<PKT><GBN>1001</GBN><TAG>waits</TAG></PKT>");
+  client.WriteLine("!sleep 500");
+  client.WriteLine("!send-2137");
+  client.WriteLine("!echo closed");
+  ASSERT_TRUE(client.WaitFor("echo closed", kStep));
+  // Whoever answers the box now (if it is still there) finds ZMX ending.
+  RunTool("answer_box.exe", {"ok", "--timeout", "5"});
+  client.WriteLine("!wait-zmx-exit 15000");
+  const auto exited = client.WaitFor("zmx-exited", seconds(30));
+  ASSERT_TRUE(exited) << "ZMX hung in its close" << Dump(client);
+  EXPECT_EQ(*exited, "zmx-exited 0");
+}
+
+// UM_PACKET (2027) and the owned-window messages (2033, 2124) carry pointers
+// of ZMX's own; sent or posted by another program they carry junk. ZMX must
+// neither read it nor keep it, and still serve its client afterwards.
+TEST_F(ZmxFault, PointerMessagesFromAnotherProgramAreIgnored) {
+  constexpr int kSeq = 261;
+  StartServer();
+  Process& client = StartClient(kSeq);
+  WaitFrameAndRegister(client);
+  ExpectLogin(client);
+  const struct {
+    const char* message;
+    const char* wParam;
+    const char* lParam;
+  } junk[] = {
+      {"2027", "1", "0x1234"},          // login request
+      {"2027", "2", "0x7ff00010"},      // account request
+      {"2027", "1002", "0x5678"},       // a packet to forward, taken over
+      {"2027", "1006", "0xdead0000"},   // a packet to dispatch, taken over
+      {"2033", "0x4321", "0"},          // a window object to own
+      {"2124", "0x8765", "0"},          // a window object to destroy
+  };
+  for (const auto& j : junk) {
+    for (const char* how : {"--send", "--post"}) {
+      SCOPED_TRACE(std::string(how) + " " + j.message + " " + j.wParam + " " + j.lParam);
+      const ToolResult r = Probe(kSeq, {"--timeout", "5000", how, j.message, j.wParam, j.lParam});
+      EXPECT_EQ(r.code, 0) << "the frame is gone: " << r.Text();
+    }
+  }
+  client.WriteLine("<PKT><GBN>1001</GBN><TAG>after</TAG></PKT>");
+  EXPECT_TRUE(client.WaitFor("<TAG>after</TAG><IsLogin>1</IsLogin>", kStep)) << "no answer after the junk";
+  client.WriteLine(Buy("after-buy"));
+  EXPECT_TRUE(client.WaitFor("<TAG>after-buy</TAG>", kStep)) << "no order served after the junk";
+  // The teardown destroys what the frame owns: nothing of the junk is there.
+  End(client);
+  client.WriteLine("!wait-zmx-exit 30000");
+  const auto exited = client.WaitFor("zmx-exited", kStart);
+  ASSERT_TRUE(exited);
+  EXPECT_EQ(*exited, "zmx-exited 0");
+}
+
 // ---- the server misbehaving
 
 // What the fault leaves of the exchange.

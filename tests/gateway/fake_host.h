@@ -2,6 +2,7 @@
 // Thread-safe, so the threaded tests can use it too.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +33,8 @@ class FakeHost : public IGatewayHost {
   bool realSleep = false;   // sleep for real instead of logging the pause
   int boxAnswer = kAnswerOk;
   std::function<void()> onShowAccountStep;
+  std::function<void()> onBox;  // runs inside the box, as its message loop would
+  std::atomic<int> sleeps{0};   // calls of SleepMs, from any thread
   Packet config{"<PKT></PKT>"};
 
   FakeHost() { alive_.insert(kClient); }
@@ -71,6 +74,11 @@ class FakeHost : public IGatewayHost {
   std::vector<std::string> Log() const {
     std::lock_guard g(m_);
     return log_;
+  }
+  // The login view's account list as it stands.
+  std::vector<std::string> Accounts() const {
+    std::lock_guard g(m_);
+    return accounts_;
   }
   // A delivery whose chunks were interleaved with another's.
   bool Interleaved() const {
@@ -127,6 +135,7 @@ class FakeHost : public IGatewayHost {
   }
   int ShowMessageBox(const std::string& text, int buttons) override {
     Record("box:" + text + (buttons == kBoxOkCancel ? ":okcancel" : ":ok"));
+    if (onBox) onBox();
     return boxAnswer;
   }
   void HideFrame() override { Record("hide"); }
@@ -135,7 +144,15 @@ class FakeHost : public IGatewayHost {
     Record("close-request:" + std::to_string(to));
     return 0;
   }
-  void AddAccountItem(const std::string& text) override { Record("account:" + text); }
+  void ClearAccountItems() override {
+    std::lock_guard g(m_);
+    accounts_.clear();
+  }
+  void AddAccountItem(const std::string& text) override {
+    Record("account:" + text);
+    std::lock_guard g(m_);
+    accounts_.push_back(text);
+  }
   void ShowAccountStep() override {
     Record("step");
     if (onShowAccountStep) onShowAccountStep();
@@ -144,6 +161,7 @@ class FakeHost : public IGatewayHost {
   void SaveConfig() override { Record("save"); }
   bool XSwitch() const override { return xSwitch; }
   void SleepMs(int ms) override {
+    ++sleeps;
     if (realSleep)
       IGatewayHost::SleepMs(ms);
     else
@@ -164,6 +182,7 @@ class FakeHost : public IGatewayHost {
   std::vector<std::string> sent_;
   std::vector<Delivery> deliveries_;
   std::vector<std::string> log_;
+  std::vector<std::string> accounts_;
   bool open_ = false;
   std::thread::id openThread_;
   bool interleaved_ = false;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -86,8 +90,79 @@ TEST(Lifecycle, CoreLeftRunningStopsItsThreadWhenDestroyed) {
     core.Start();
     core.PostToClient(new Packet(1002));
     core.RetirePacket(new Packet(1002));
+    while (host.sleeps == 0) std::this_thread::sleep_for(1ms);
   }
-  SUCCEED();
+  // The thread was joined, not left behind: the host hears nothing more.
+  const int calls = host.sleeps;
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(host.sleeps, calls);
+}
+
+// The refused account check's box runs its message loop inside a dispatch,
+// with the gateway lock held. A close arriving there (the client's 2137 or
+// the tray's exit) while a delivery waits for that lock must not wait for
+// the delivery thread: that thread waits for the lock the closing thread
+// holds. The close only stops the thread; the teardown afterwards joins it.
+TEST(Lifecycle, CloseInsideTheRefusalBoxWhileADeliveryWaitsDoesNotDeadlock) {
+  FakeHost host;
+  host.realSleep = true;
+  CGatewayCore core(host);
+  core.OnCopyData(kClient, CD_PACKET, nullptr, 0);
+  core.Start();
+
+  bool gaveUp = false;
+  host.onBox = [&] {
+    // The client's request, answered while the box is open: its delivery
+    // waits for the lock this thread holds.
+    const size_t retired = core.RetiredCount();
+    core.OnCopyData(kClient, CD_PACKET, "<PKT><GBN>1001</GBN></PKT>", 27);
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (core.ToClientCount() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(core.ToClientCount(), 0u) << "the delivery thread never took the packet";
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(host.Deliveries().empty()) << "delivered while the lock was held";
+
+    core.Close();  // WM_CLOSE, handled by the box's message loop on this thread
+
+    // The waiting delivery gives up and retires its packet, lock or no lock.
+    while (core.RetiredCount() == retired && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(1ms);
+    gaveUp = core.RetiredCount() > retired;
+  };
+
+  // The whole scenario on a thread of its own, so that a deadlock fails the
+  // test instead of hanging it.
+  auto scenario = std::async(std::launch::async, [&] {
+    const auto account = std::make_unique<Packet>("<PKT><GBN>2</GBN><ACCT>1</ACCT></PKT>");
+    core.OnPacketMessage(2, account.get());
+    core.DispatchPacket(new Packet("<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><RTN>NO</RTN></PKT>"));
+    core.Shutdown();  // the frame's teardown, where no lock is held
+  });
+  if (scenario.wait_for(30s) != std::future_status::ready) {
+    std::fprintf(stderr, "deadlock: the close waited for the delivery thread, which waited for the lock\n");
+    std::abort();
+  }
+  EXPECT_TRUE(gaveUp) << "the delivery kept waiting for the lock after the close";
+  EXPECT_FALSE(core.IsRunning());
+  EXPECT_TRUE(host.Deliveries().empty());
+  EXPECT_EQ(core.ToClientCount() + core.RetiredCount() + core.PendingCount(), 0u);
+}
+
+// A tick that waits for the lock during the close gives up as well: the
+// teardown stops the tick and waits for its callback to return.
+TEST(Lifecycle, TickWaitingForTheLockGivesUpOnClose) {
+  FakeHost host;
+  CGatewayCore core(host);
+  core.SetRequestTick(5);
+  core.OnCopyData(kClient, CD_PACKET, "<PKT><GBN>1003</GBN><IDX>101</IDX></PKT>", 41);
+  std::unique_lock<CGatewayCore::Lock> held(core.GatewayLock());
+  auto tick = std::async(std::launch::async, [&] { core.OnRequestTick(5); });
+  EXPECT_EQ(tick.wait_for(50ms), std::future_status::timeout) << "the tick waits while the gateway runs";
+  core.Close();
+  EXPECT_EQ(tick.wait_for(10s), std::future_status::ready) << "the tick kept waiting after the close";
+  held.unlock();
+  EXPECT_TRUE(host.Sent().empty());
+  EXPECT_EQ(core.QueryCount(), 1u);
 }
 
 // The user-interface side (client requests and server answers), the request

@@ -208,6 +208,15 @@ TEST_F(GatewayTest, ReconnectionChecksTheAccountAgainWithoutTheView) {
   EXPECT_EQ(host.Sent(), Texts{"<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>3</TRNO><ACCTNO>777</ACCTNO></PKT>"});
 }
 
+TEST_F(GatewayTest, AnnouncementAnsweredAgainDuringTheAccountStepListsEachAccountOnce) {
+  Server("<PKT><GBN>6001</GBN><ACCTNO>1234|123456789</ACCTNO></PKT>");
+  // The link dropped and came back before any account was checked.
+  Server("<PKT><GBN>6001</GBN><ACCTNO>1234|123456789</ACCTNO></PKT>");
+  EXPECT_EQ(host.Accounts(), (Texts{"000001234", "123456789"}));
+  Server("<PKT><GBN>6001</GBN><ACCTNO>55</ACCTNO></PKT>");
+  EXPECT_EQ(host.Accounts(), Texts{"000000055"}) << "the server's latest list, nothing older";
+}
+
 TEST_F(GatewayTest, SingleAccountSubmittedFromTheAccountStepIsCheckedAtOnce) {
   // The view submits a lone account from inside ShowAccountStep.
   host.onShowAccountStep = [this] {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/demo_server/options.h"
 #include "tools/demo_server/server.h"
 #include "tools/demo_server/trading.h"
 
@@ -79,6 +80,17 @@ TEST(DemoExchange, RefusesEveryOrderWhenToldTo) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].GetString("RESULT", ""), "주문이 거부되었습니다");
   EXPECT_EQ(x.Holding("005930"), 10);
+}
+
+TEST(DemoExchange, RefusesEveryAccountCheckWhenToldTo) {
+  const char* argv[] = {"zm_demo_server", "--refuse-accounts"};
+  Options o;
+  std::string error;
+  ASSERT_TRUE(demo::ParseOptions(2, const_cast<char**>(argv), o, error)) << error;
+  MockExchange x(o);
+  const auto answers = x.Answer(Packet("<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>012345678</ACCTNO></PKT>"));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_NE(answers[0].GetString("RTN", ""), "OK");
 }
 
 // The server on a free port on its own thread.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -157,6 +158,26 @@ TEST_F(Connection, PacketsFromTwoThreadsNeverInterleave) {
   EXPECT_EQ(as, kEach);
   EXPECT_EQ(bs, kEach);
   EXPECT_EQ(others, 0);
+}
+
+// The request tick sends from its own thread the moment the link counts as
+// connected; the announcement must still be the first packet on every link.
+TEST_F(Connection, AnnouncementComesFirstWhileTheTickIsSendingAtTheMomentOfConnection) {
+  Packet query(6003);
+  query.AddInt64("IDX", 2);
+  std::atomic<bool> ticking{true};
+  std::thread tick([&] {
+    while (ticking) socket_.SendPacket(&query);
+  });
+  for (int link = 0; link < 60; ++link) {
+    SCOPED_TRACE(link);
+    nettest::Peer peer;
+    socket_.ConnectServer("127.0.0.1", peer.Port());
+    ASSERT_TRUE(PumpUntil([&] { return peer.Received().size() >= kAnnouncement.size(); }));
+    EXPECT_EQ(peer.Received().substr(0, kAnnouncement.size()), kAnnouncement);
+  }
+  ticking = false;
+  tick.join();
 }
 
 }  // namespace

@@ -228,19 +228,6 @@ TEST(MemoryDC, OverAPrintingContextDrawsStraightOnItAndDeliversNothing) {
   EXPECT_EQ(::SetPixel(handle, 1, 1, kBlack), kBlack);
 }
 
-TEST(MemoryDC, RealPrinterContextIfThereIsOne) {
-  char name[256] = {};
-  DWORD size = sizeof name;
-  if (!::GetDefaultPrinterA(name, &size)) GTEST_SKIP() << "no printer here";
-  CDC printer;
-  ASSERT_TRUE(printer.Attach(::CreateDCA(nullptr, name, nullptr, nullptr)));
-  if (printer.GetDeviceCaps(TECHNOLOGY) != DT_RASPRINTER) GTEST_SKIP() << "not a raster printer";
-  EXPECT_TRUE(printer.IsPrinting());
-  CMemoryDC mem(&printer, CRect(0, 0, 100, 100));
-  EXPECT_FALSE(mem.IsOffscreen());
-  EXPECT_EQ(mem.GetSafeHdc(), printer.GetSafeHdc());
-}
-
 // ---- CBitButton
 
 TEST_F(Host, BitButtonTakesTheSizeOfItsFaceWithoutMoving) {

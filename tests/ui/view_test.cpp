@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "zmx/gateway/gateway_core.h"
 #include "zmx/gateway/request_tick.h"
+#include "zmx/gateway/request_tick_timer.h"
 #include "zmx/ui/child_view.h"
+#include "zmx/ui/own_message.h"
 #include "zmx/ui/tray_icon.h"
 
 namespace {
@@ -212,24 +216,63 @@ TEST_F(LoginView, EscapePostsTheExitCommandAndBackgroundClicksMoveTheFrame) {
 
 // ---- tray icon and shell
 
-TEST(TrayIcon, RecordAsRegistered) {
+// Whether the notification area holds the icon of `owner` (id 0): a change
+// of nothing succeeds only for an icon the shell has.
+bool ShellHasIcon(HWND owner) {
+  NOTIFYICONDATAA nid{};
+  nid.cbSize = sizeof nid;
+  nid.hWnd = owner;
+  return ::Shell_NotifyIconA(NIM_MODIFY, &nid) != FALSE;
+}
+
+TEST(TrayIcon, ShellTakesTheIconInTheSmallSizeAndLosesItOnRemoval) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_FALSE(ShellHasIcon(owner));
+  CTrayIcon tray;
+  ASSERT_TRUE(tray.AddTrayIcon(&owner, 2136, "주마로-모의투자"));
+  ASSERT_TRUE(tray.SetTrayIcon());
+  EXPECT_TRUE(ShellHasIcon(owner));
+  EXPECT_STREQ(tray.Record().szTip, "주마로-모의투자");
+
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(tray.Record().hIcon, &info));
+  BITMAP bm{};
+  ::GetObject(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
+  EXPECT_EQ(bm.bmWidth, ::GetSystemMetrics(SM_CXSMICON)) << "the large icon, left to the shell to shrink";
+
+  EXPECT_TRUE(tray.RemoveTrayIcon());
+  EXPECT_FALSE(ShellHasIcon(owner));
+  EXPECT_FALSE(tray.RemoveTrayIcon()) << "removed once";
+
+  // A tip longer than the record holds is cut, and the icon still goes in.
+  const std::string longTip(300, 'a');
+  ASSERT_TRUE(tray.AddTrayIcon(&owner, 2136, longTip.c_str()));
+  EXPECT_EQ(std::string(tray.Record().szTip), longTip.substr(0, 127));
+  EXPECT_TRUE(tray.RemoveTrayIcon());
+  EXPECT_FALSE(ShellHasIcon(owner)) << "an icon left behind";
+}
+
+// The shell restarted: its icons are gone until their programs add them again.
+TEST(TrayIcon, RestoredAfterTheShellForgotIt) {
   CWnd owner;
   ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   CTrayIcon tray;
-  tray.AddTrayIcon(&owner, 2136, "주마로-모의투자");
-  const NOTIFYICONDATAA& r = tray.Record();
-  EXPECT_EQ(r.cbSize, 508u);
-  EXPECT_EQ(r.hWnd, owner.GetSafeHwnd());
-  EXPECT_EQ(r.uID, 0u);
-  EXPECT_EQ(r.uCallbackMessage, 2136u);
-  EXPECT_EQ(r.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
-  EXPECT_STREQ(r.szTip, "주마로-모의투자");
-  EXPECT_EQ(r.hIcon, nullptr);
-
-  const std::string longTip(300, 'a');
-  tray.AddTrayIcon(nullptr, 2136, longTip.c_str());
-  EXPECT_EQ(std::string(tray.Record().szTip), longTip.substr(0, 127));
-  EXPECT_EQ(tray.Record().hWnd, nullptr);
+  EXPECT_FALSE(tray.RestoreTrayIcon()) << "never added: nothing to restore";
+  ASSERT_TRUE(tray.AddTrayIcon(&owner, 2136, "주마로-모의투자"));
+  ASSERT_TRUE(tray.SetTrayIcon());
+  NOTIFYICONDATAA forget{};
+  forget.cbSize = sizeof forget;
+  forget.hWnd = owner;
+  ASSERT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &forget));
+  ASSERT_FALSE(ShellHasIcon(owner));
+  EXPECT_TRUE(tray.RestoreTrayIcon());
+  EXPECT_TRUE(ShellHasIcon(owner));
+  EXPECT_TRUE(tray.RestoreTrayIcon()) << "still there: brought up to date";
+  EXPECT_TRUE(tray.RemoveTrayIcon());
+  EXPECT_FALSE(ShellHasIcon(owner));
 }
 
 TEST(TrayIcon, LeftClickRestoresAMinimisedClientAndAnswersOne) {
@@ -273,6 +316,42 @@ TEST(FrameRegion, KeepsTheInnerRectangleAndSurvivesMinimising) {
   EXPECT_EQ(box.Width(), 450) << "a minimised frame keeps its region";
 }
 
+// ---- messages that carry the program's own pointers
+
+// Takes UM_PACKET only when marked; WM_APP's handler sends its own, marked.
+class MarkRecorder : public CWnd {
+ public:
+  std::vector<bool> taken;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == UM_PACKET) {
+      taken.push_back(TakeOwnMessage(message, wParam, lParam));
+      return 0;
+    }
+    if (message == WM_APP) return SendOwnMessage(m_hWnd, UM_PACKET, 2, 0x20);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(OwnMessages, OnlyTheMarkedSendOfThisThreadIsTaken) {
+  MarkRecorder w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "marks", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  const HWND hwnd = w.GetSafeHwnd();
+  SendOwnMessage(hwnd, UM_PACKET, 1, 0x10);
+  ::SendMessage(hwnd, UM_PACKET, 1, 0x10);  // this thread, unmarked
+  ::PostMessage(hwnd, UM_PACKET, 1, 0x10);
+  Pump();
+  // Another thread: its sends carry no mark, and its own marked send never
+  // reaches a window of this thread. A marked send made while handling its
+  // message is this thread's own and is taken.
+  auto other = std::async(std::launch::async, [hwnd] {
+    ::SendMessage(hwnd, UM_PACKET, 1, 0x10);
+    SendOwnMessage(hwnd, UM_PACKET, 1, 0x10);
+    ::SendMessage(hwnd, WM_APP, 0, 0);
+  });
+  while (other.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) Pump();
+  EXPECT_EQ(w.taken, (std::vector<bool>{true, false, false, false, true}));
+}
+
 // ---- request tick
 
 TEST(RequestTick, RefusedStartLeavesItInactiveAndTheNextAttemptStartsIt) {
@@ -298,6 +377,38 @@ TEST(RequestTick, RefusedStartLeavesItInactiveAndTheNextAttemptStartsIt) {
   record.Stop([&](std::uint32_t id) { stopped.push_back(id); });
   EXPECT_EQ(stopped, std::vector<std::uint32_t>{7});
   EXPECT_EQ(record.m_bActive.load(), 0);
+}
+
+// The teardown releases what the tick uses right after stopping it, so a
+// callback still running then would use freed memory.
+TEST(RequestTick, StopWaitsForTheRunningCallbackAndNoneComesAfter) {
+  struct Tick {
+    std::atomic<int> inside{0};
+    std::atomic<int> calls{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> lateCall{false};
+  } tick;
+  auto proc = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* t = reinterpret_cast<Tick*>(user);
+    if (t->stopped) t->lateCall = true;
+    ++t->inside;
+    ++t->calls;
+    ::Sleep(60);  // a long dispatch
+    --t->inside;
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    tick.calls = 0;
+    tick.stopped = false;
+    const UINT id = StartPeriodicTimer(10, 10, proc, reinterpret_cast<DWORD_PTR>(&tick));
+    ASSERT_NE(id, 0u);
+    while (tick.inside == 0) ::Sleep(1);  // stopped in the middle of a callback
+    StopPeriodicTimer(id);
+    EXPECT_EQ(tick.inside.load(), 0) << "the stop returned while the callback ran";
+    tick.stopped = true;
+    ::Sleep(100);
+    EXPECT_FALSE(tick.lateCall.load());
+  }
 }
 
 }  // namespace

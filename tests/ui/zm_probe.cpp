@@ -20,7 +20,14 @@
 //   --show 0|1                 hides or shows the window; prints "shown"
 //   --redraw                   repaints it and its children at once; prints
 //                              "redrawn"
-// Numbers are decimal or 0x hex. Exit code 0 on success, 1 when the window
+//   --foreground               prints "foreground 1" when it is the
+//                              foreground window, else "foreground 0"
+//   --tray                     prints "tray 1" when the notification area
+//                              holds the window's icon (id 0), else "tray 0"
+//   --tray-delete              takes that icon away, as a shell that forgot
+//                              it would; prints "tray-deleted 1|0"
+// Numbers are decimal or 0x hex; a MSG that is no number is the name of a
+// registered message ("TaskbarCreated"). Exit code 0 on success, 1 when the window
 // was not found in time, 2 on a bad command line.
 #include <windows.h>
 #include <shellapi.h>
@@ -147,7 +154,9 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   if ((action == L"--post" || action == L"--send") && i + 3 < argc) {
-    const UINT msg = static_cast<UINT>(Number(argv[i + 1]));
+    const wchar_t* name = argv[i + 1];
+    const UINT msg = (name[0] >= L'0' && name[0] <= L'9') ? static_cast<UINT>(Number(name))
+                                                         : RegisterWindowMessageW(name);
     const WPARAM wp = static_cast<WPARAM>(Number(argv[i + 2]));
     const LPARAM lp = static_cast<LPARAM>(Number(argv[i + 3]));
     if (action == L"--post") {
@@ -185,6 +194,20 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (action == L"--combo") {
     Print(Combo(wnd));
+    return 0;
+  }
+  if (action == L"--foreground") {
+    Print(GetForegroundWindow() == wnd ? "foreground 1" : "foreground 0");
+    return 0;
+  }
+  if (action == L"--tray" || action == L"--tray-delete") {
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof nid;
+    nid.hWnd = wnd;
+    nid.uID = 0;
+    // A change of nothing succeeds only for an icon the shell holds.
+    const BOOL ok = Shell_NotifyIconW(action == L"--tray" ? NIM_MODIFY : NIM_DELETE, &nid);
+    Print(std::string(action == L"--tray" ? "tray " : "tray-deleted ") + (ok ? "1" : "0"));
     return 0;
   }
   if (action == L"--rect") {

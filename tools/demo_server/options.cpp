@@ -42,7 +42,8 @@ std::string Usage() {
          "  --bad-utf8          end every answer with a field ZMDEMO_BAD of bytes that\n"
          "                      are not UTF-8 (a stray lead byte just before its end tag)\n"
          "  --refuse-orders     refuse every order and setting (6002); a request field\n"
-         "                      ZMDEMO_REFUSE refuses that one with its text\n";
+         "                      ZMDEMO_REFUSE refuses that one with its text\n"
+         "  --refuse-accounts   refuse every account check (6003 IDX 1)\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -80,6 +81,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (arg == "--wrong-trno") o.wrong_trno = true;
     else if (arg == "--bad-utf8") o.bad_utf8 = true;
     else if (arg == "--refuse-orders") o.refuse_orders = true;
+    else if (arg == "--refuse-accounts") o.refuse_accounts = true;
     else {
       error = "unknown option " + std::string(arg);
       return false;

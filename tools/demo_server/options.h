@@ -25,6 +25,7 @@ struct Options {
   bool wrong_trno = false;      // answers carry a TRNO that matches no request
   bool bad_utf8 = false;        // answers carry a field of bytes that are not UTF-8
   bool refuse_orders = false;   // every order and setting is refused
+  bool refuse_accounts = false; // every account check is refused
 };
 
 // Fills `out` from the arguments; false with a message in `error` on a bad one.

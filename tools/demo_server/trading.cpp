@@ -108,7 +108,7 @@ std::vector<Packet> MockExchange::Query(const Packet& request) const {
       const std::string acct = request.GetString("ACCTNO", "");
       const bool known = std::any_of(options_.accounts.begin(), options_.accounts.end(),
                                      [&](const std::string& a) { return PadAccount(a) == acct || a == acct; });
-      p.AddString("RTN", known ? "OK" : "등록되지 않은 계좌입니다");
+      p.AddString("RTN", known && !options_.refuse_accounts ? "OK" : "등록되지 않은 계좌입니다");
       break;
     }
     case 2:  // holdings

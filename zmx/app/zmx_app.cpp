@@ -65,8 +65,10 @@ BOOL CZMXApp::InitInstance() {
   ::InitCommonControlsEx(&icc);
   CWinApp::InitInstance();
 
-  m_mutex.h = ::CreateMutexA(nullptr, TRUE, kMutexName);
-  if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+  HANDLE mutex = ::CreateMutexA(nullptr, TRUE, kMutexName);
+  const DWORD created = ::GetLastError();
+  m_mutex.Reset(mutex);
+  if (created == ERROR_ALREADY_EXISTS) {
     if (DoMessageBox(kAlreadyRunning, MB_YESNO) != IDYES) return FALSE;
     if (!KillProcessByName("ZMX.exe")) DoMessageBox(kKillFailed, MB_OK);
   }

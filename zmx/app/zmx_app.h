@@ -43,13 +43,7 @@ class CZMXApp : public CWinApp {
   int m_bXSwitch = 0;
 
  private:
-  struct KernelHandle {
-    HANDLE h = nullptr;
-    ~KernelHandle() {
-      if (h) ::CloseHandle(h);
-    }
-  };
-  KernelHandle m_mutex;  // "ZMX_ByMobrane", open while the process lives
+  CKernelHandle m_mutex;  // "ZMX_ByMobrane", open while the process lives
   bool m_bSockets = false;
   bool m_bOle = false;
   std::unique_ptr<CMainFrame> m_pFrame;

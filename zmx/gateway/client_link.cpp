@@ -26,14 +26,17 @@ std::int32_t CGatewayCore::SendEventToClient(const Packet& packet) { return Deli
 
 std::int32_t CGatewayCore::Deliver(const Packet& packet, std::uintptr_t dwData) {
   // One whole delivery under the lock, so deliveries never interleave.
-  Guard guard(m_lock);
   std::int32_t result = -1;
+  if (!LockUnlessClosing()) return result;
+  Guard guard(m_lock, std::adopt_lock);
   if (m_bClosed) return result;
   WindowHandle client = m_hClientWnd;
   if (client == kNoWindow) return result;
   if (!m_host.IsWindowAlive(client)) {
     // The client window has gone: find it again by its title and deliver
-    // there; without such a window the packet is dropped.
+    // there; without such a window the packet is dropped. The packet that
+    // found the new window goes to it too: a restarted client's first
+    // request would otherwise be answered to nobody.
     client = m_host.FindWindowByTitle(kClientWindowTitle);
     if (client == kNoWindow) return result;
     m_hClientWnd = client;

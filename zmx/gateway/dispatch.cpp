@@ -70,8 +70,10 @@ void CGatewayCore::QueueRequest(Packet* raw) {
 
 void CGatewayCore::OnRequestTick(std::uint32_t id) {
   // The lock is kept from the identifier check to the end of the dispatch,
-  // so no tick sends anything once teardown has cleared the identifier.
-  Guard guard(m_lock);
+  // so no tick sends anything once teardown has cleared the identifier. A
+  // tick during the close gives up: teardown waits for it to return.
+  if (!LockUnlessClosing()) return;
+  Guard guard(m_lock, std::adopt_lock);
   if (id == 0 || id != m_nRequestTick) return;
   Packet* head = m_arrQuery.TakeFront();
   if (!head) return;

@@ -9,6 +9,7 @@ CGatewayCore::CGatewayCore(IGatewayHost& host) : m_host(host) {}
 CGatewayCore::~CGatewayCore() {
   // The owner should have called Shutdown(); the host may be gone by now, so
   // only the thread is stopped here and the collections free what they hold.
+  m_bClosing = true;
   m_bClosed = true;
   m_bRunning = 0;
   if (m_pWorker && m_pWorker->joinable()) m_pWorker->join();
@@ -46,9 +47,24 @@ void CGatewayCore::DeliveryPass() {
   m_host.SleepMs(1);
 }
 
-void CGatewayCore::StopDelivery() {
-  m_bClosed = true;
+void CGatewayCore::Close() {
+  m_bClosing = true;
   m_bRunning = 0;
+}
+
+bool CGatewayCore::LockUnlessClosing() {
+  // Polled, so that a close arriving while another thread holds the lock
+  // (a message box's loop inside a dispatch) is seen by the waiter.
+  while (!m_lock.try_lock()) {
+    if (m_bClosing) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void CGatewayCore::StopDelivery() {
+  Close();
+  m_bClosed = true;
   if (!m_pWorker) return;
   m_host.SleepMs(10);
   if (m_pWorker->joinable()) m_pWorker->join();

@@ -12,7 +12,10 @@
 // Ownership: every operation taking a Packet* takes ownership of it.
 //
 // Life: construct, Start() (delivery thread), SetRequestTick(id) once the
-// frame's multimedia timer runs. Teardown is Shutdown(), which runs in order:
+// frame's multimedia timer runs. The frame's close calls Close(), which only
+// clears the running flag: the close may arrive inside a locked section (a
+// message box's loop), so nothing waits there. Teardown is Shutdown(), called
+// where no lock is held, which runs in order:
 //   1. StopDelivery(): the delivery thread ends; nothing is delivered after it;
 //   2. host StopRequestTick(), then SetRequestTick(0): no tick dispatches after it;
 //   3.-4. ReleaseQueued(): query list, retired queue, to-client queue;
@@ -62,6 +65,9 @@ class CGatewayCore {
 
   // --- lifecycle, queues, delivery thread
   void Start();
+  // The close: the delivery thread stops at its next pass, and deliveries
+  // and ticks from now on give up rather than wait for the lock. Never waits.
+  void Close();
   void StopDelivery();
   void ReleaseQueued();
   void ReleasePending();
@@ -113,9 +119,14 @@ class CGatewayCore {
   size_t ToClientCount() const { return m_queueToClient.Size(); }
   size_t RetiredCount() const { return m_queueRetired.Size(); }
   bool IsRunning() const { return m_bRunning.load() == 1; }
+  bool IsClosing() const { return m_bClosing.load(); }
 
  private:
   void DeliveryThread();
+  // Takes m_lock for a delivery or a tick from another thread: waits while
+  // the gateway runs, gives up (false) once it is closing, since the holder
+  // may be the thread that is closing it.
+  bool LockUnlessClosing();
   void AddQuery(std::unique_ptr<Packet> packet);
   void Forward(const Packet& outgoing, std::unique_ptr<Packet> request, std::int64_t number);
   std::int32_t Deliver(const Packet& packet, std::uintptr_t dwData);
@@ -141,6 +152,8 @@ class CGatewayCore {
   zm::OwningQueue<Packet> m_queueToClient;
   zm::OwningQueue<Packet> m_queueRetired;
   std::atomic<std::int32_t> m_bRunning{0};
+  // Set by the close: waiting for the lock is over from then on.
+  std::atomic<bool> m_bClosing{false};
   // Set once delivery has stopped for good: nothing reaches the client after it.
   std::atomic<bool> m_bClosed{false};
   std::unique_ptr<std::thread> m_pWorker;

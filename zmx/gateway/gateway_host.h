@@ -43,7 +43,9 @@ class IGatewayHost {
   // Message 2137 sent to `to` and waited for, wParam the frame's window.
   virtual std::intptr_t SendCloseRequest(WindowHandle to) = 0;
 
-  // The login view: one item appended to its account list, and its account step.
+  // The login view: its account list emptied, one item appended to it, and
+  // its account step.
+  virtual void ClearAccountItems() = 0;
   virtual void AddAccountItem(const std::string& text) = 0;
   virtual void ShowAccountStep() = 0;
 

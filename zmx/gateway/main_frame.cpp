@@ -1,11 +1,10 @@
 #include "zmx/gateway/main_frame.h"
 
-#include <mmsystem.h>
-
 #include <cstdio>
 
 #include "zmx/app/kill_process.h"
 #include "zmx/app/zmx_app.h"
+#include "zmx/gateway/request_tick_timer.h"
 
 namespace {
 
@@ -33,6 +32,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   m_hFrame = m_hWnd;
+  m_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
   CZMXApp& app = ZmxApp();
   m_wndView.SetConfig(app.m_pConfig.get());
   if (!m_wndView.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this,
@@ -70,15 +70,16 @@ void CALLBACK CMainFrame::RequestTickProc(UINT, UINT, DWORD_PTR dwUser, DWORD_PT
 void CMainFrame::StartRequestTick() {
   // A start the platform refuses is tried again at the next keep-alive tick.
   if (m_mmTimer.EnsureStarted([this](std::uint32_t period) {
-        return static_cast<std::uint32_t>(::timeSetEvent(period, kRequestTickResolution, &RequestTickProc,
-                                                         reinterpret_cast<DWORD_PTR>(&m_mmTimer),
-                                                         TIME_PERIODIC | TIME_CALLBACK_FUNCTION));
+        return static_cast<std::uint32_t>(StartPeriodicTimer(period, kRequestTickResolution, &RequestTickProc,
+                                                             reinterpret_cast<DWORD_PTR>(&m_mmTimer)));
       }))
     m_core.SetRequestTick(m_mmTimer.m_nId.load());
 }
 
 void CMainFrame::StopRequestTick() {
-  m_mmTimer.Stop([](std::uint32_t id) { ::timeKillEvent(id); });
+  // Returns only once no callback runs: the teardown then releases what the
+  // tick uses.
+  m_mmTimer.Stop([](std::uint32_t id) { StopPeriodicTimer(id); });
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
@@ -103,7 +104,18 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
 
 // ---- messages
 
+bool CMainFrame::IsPointerMessage(UINT message) {
+  return message == UM_PACKET || message == UM_ADD_OWNED_WND || message == UM_REMOVE_OWNED_WND;
+}
+
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsPointerMessage(message) && !TakeOwnMessage(message, wParam, lParam)) return 0;
+  if (message == m_uTaskbarCreated && m_uTaskbarCreated != 0) {
+    // The shell started again: without its icon the hidden gateway could
+    // not be reached any more.
+    if (!m_core.IsClosing()) m_trayIcon.RestoreTrayIcon();
+    return 0;
+  }
   switch (message) {
     case UM_PACKET:
       return m_core.OnPacketMessage(wParam, reinterpret_cast<Packet*>(lParam));
@@ -154,7 +166,10 @@ void CMainFrame::OnPaint() {
 void CMainFrame::OnNcPaint() {}
 
 void CMainFrame::OnClose() {
-  m_core.StopDelivery();  // the delivery thread ends at its next pass
+  // Only the flag: a close can arrive inside a message box's loop that holds
+  // the gateway lock, where waiting for the delivery thread would wait for
+  // ever. The destructor's teardown waits for it.
+  m_core.Close();
   m_trayIcon.RemoveTrayIcon();
   KillProcessByName("ZMXLive.exe");
   CFrameWnd::OnClose();
@@ -180,7 +195,11 @@ void CMainFrame::RemoveOwnedWindow(CWnd* pWnd) {
 
 void CMainFrame::DestroyOwnedWindows() { m_arrOwnedWnd.clear(); }
 
-void CMainFrame::PostNcDestroy() { Teardown(); }
+// The window can be destroyed inside a locked section (a box's loop within a
+// dispatch within the socket's read event), so the teardown, which waits for
+// the threads and deletes the connection, is left to the destructor, when
+// the application's message loop has ended.
+void CMainFrame::PostNcDestroy() { m_core.Close(); }
 
 void CMainFrame::Teardown() {
   if (m_bTornDown) return;
@@ -227,6 +246,8 @@ void CMainFrame::PostCloseToFrame() { ::PostMessageA(m_hFrame.load(), WM_CLOSE, 
 std::intptr_t CMainFrame::SendCloseRequest(WindowHandle to) {
   return ::SendMessageA(reinterpret_cast<HWND>(to), UM_CLOSE_REQUEST, reinterpret_cast<WPARAM>(m_hFrame.load()), 0);
 }
+
+void CMainFrame::ClearAccountItems() { m_wndView.m_cboAccount.ResetContent(); }
 
 void CMainFrame::AddAccountItem(const std::string& text) { m_wndView.m_cboAccount.AddString(text.c_str()); }
 

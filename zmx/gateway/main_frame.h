@@ -16,6 +16,7 @@
 #include "zmx/gateway/request_tick.h"
 #include "zmx/net/wsocket.h"
 #include "zmx/ui/child_view.h"
+#include "zmx/ui/own_message.h"
 #include "zmx/ui/tray_icon.h"
 
 // Private messages of the frame besides those of the gateway core.
@@ -53,6 +54,7 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
   void HideFrame() override;
   void PostCloseToFrame() override;
   std::intptr_t SendCloseRequest(WindowHandle to) override;
+  void ClearAccountItems() override;
   void AddAccountItem(const std::string& text) override;
   void ShowAccountStep() override;
   Packet* Config() override;
@@ -80,17 +82,23 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
 
  private:
   static void CALLBACK RequestTickProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
+  // The messages that carry pointers of this process (UM_PACKET and the
+  // owned-window pair) are taken only as SendOwnMessage marks them: another
+  // program's would make the frame read memory it never gave out.
+  static bool IsPointerMessage(UINT message);
   void ConnectServer();
   void StartRequestTick();
   void AddOwnedWindow(CWnd* pWnd);
   void RemoveOwnedWindow(CWnd* pWnd);
-  // The teardown after the window has gone; runs once.
+  // The teardown, from the destructor once the message loop has ended; runs once.
   void Teardown();
 
   std::unique_ptr<CWSocket> m_pSocket;
   // The frame's window for the delivery thread, which must not touch m_hWnd.
   std::atomic<HWND> m_hFrame{nullptr};
   MMTimerRecord m_mmTimer;
+  // Broadcast by the shell when it starts again: the icon is added anew.
+  UINT m_uTaskbarCreated = 0;
   std::vector<std::unique_ptr<CWnd>> m_arrOwnedWnd;
   bool m_bTornDown = false;
   // Last: its destructor stops a delivery thread that may still call the host.

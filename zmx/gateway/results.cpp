@@ -77,6 +77,9 @@ void CGatewayCore::OnLoginReply(Packet* raw) {
     // A reconnection: the accepted account is checked again without the user.
     DispatchPacket(MakeQuery(113).release(), kNoWindow);
   } else {
+    // The announcement can be answered again before an account is accepted
+    // (a reconnection during the account step): the list starts afresh.
+    m_host.ClearAccountItems();
     const std::string accounts = p->GetString("ACCTNO", "");
     for (auto token : zm::SplitTokens<char>(accounts, zm::kCellSeparator)) m_host.AddAccountItem(PadAccount(token));
     m_host.ShowAccountStep();

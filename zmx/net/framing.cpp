@@ -25,19 +25,19 @@ size_t Find(std::string_view hay, std::string_view needle, size_t from) {
 void FrameBuffer::Append(std::string_view bytes) {
   // Taken frames are dropped from the front once they outweigh what is left,
   // so removing a frame never moves the whole buffer.
-  if (head_ > 0 && head_ >= bytes_.size() - head_) {
-    bytes_.erase(0, head_);
-    head_ = 0;
+  if (m_nHead > 0 && m_nHead >= m_strBytes.size() - m_nHead) {
+    m_strBytes.erase(0, m_nHead);
+    m_nHead = 0;
   }
-  bytes_.append(bytes);
+  m_strBytes.append(bytes);
 }
 
 void FrameBuffer::Consume(size_t n) {
-  head_ += n;
-  scan_ = 1;
-  if (head_ == bytes_.size()) {
-    bytes_.clear();
-    head_ = 0;
+  m_nHead += n;
+  m_nScan = 1;
+  if (m_nHead == m_strBytes.size()) {
+    m_strBytes.clear();
+    m_nHead = 0;
   }
 }
 
@@ -45,13 +45,13 @@ std::unique_ptr<Packet> FrameBuffer::ExtractPacket() {
   for (;;) {
     const std::string_view buf = Bytes();
     if (buf.size() <= kEnd.size()) return nullptr;
-    const size_t end = Find(buf, kEnd, scan_);
+    const size_t end = Find(buf, kEnd, m_nScan);
     if (end == std::string_view::npos) {
       // An "</PKT>" may still be completed by bytes to come.
-      scan_ = std::max<size_t>(1, buf.size() - (kEnd.size() - 1));
+      m_nScan = std::max<size_t>(1, buf.size() - (kEnd.size() - 1));
       return nullptr;
     }
-    scan_ = end;
+    m_nScan = end;
     const size_t frame_size = end + kEnd.size();
     if (frame_size >= buf.size()) return nullptr;  // the terminator byte is not here yet
     const std::string text = WireToText(buf.substr(0, frame_size));
@@ -69,10 +69,10 @@ bool FrameBuffer::EnforceLimit() {
 }
 
 void FrameBuffer::Clear() {
-  bytes_.clear();
-  bytes_.shrink_to_fit();
-  head_ = 0;
-  scan_ = 1;
+  m_strBytes.clear();
+  m_strBytes.shrink_to_fit();
+  m_nHead = 0;
+  m_nScan = 1;
 }
 
 }  // namespace zm::net

@@ -32,17 +32,17 @@ class FrameBuffer {
   bool EnforceLimit();
 
   void Clear();
-  size_t Size() const { return bytes_.size() - head_; }
-  std::string_view Bytes() const { return std::string_view(bytes_).substr(head_); }
+  size_t Size() const { return m_strBytes.size() - m_nHead; }
+  std::string_view Bytes() const { return std::string_view(m_strBytes).substr(m_nHead); }
 
  private:
   void Consume(size_t n);
 
-  std::string bytes_;
-  size_t head_ = 0;  // bytes before this were taken as frames already
-  // Offset from head_ where the search for "</PKT>" resumes: every earlier
+  std::string m_strBytes;
+  size_t m_nHead = 0;  // bytes before this were taken as frames already
+  // Offset from m_nHead where the search for "</PKT>" resumes: every earlier
   // start was checked, so a huge frame arriving in pieces is scanned once.
-  size_t scan_ = 1;
+  size_t m_nScan = 1;
 };
 
 }  // namespace zm::net

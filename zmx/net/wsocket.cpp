@@ -79,6 +79,7 @@ int CWSocket::SendPacket(const Packet* pPacket) {
   const std::string wire = pPacket->ToUtf8();
   if (!EndsItsFrame(wire)) return -1;  // refused; the link stays as it is
   std::lock_guard<std::mutex> guard(m_sendLock);
+  if (!m_bConnected) return -1;  // broken meanwhile, or a new link not yet announced
   if (!SendLocked(wire)) {
     MarkBrokenLocked();
     return -1;
@@ -98,12 +99,17 @@ void CWSocket::OnConnect(int nErrorCode) {
     if (m_hMainWnd) PostMessageA(m_hMainWnd, UM_CLOSE_REQUEST, 0, 0);
     return;
   }
-  m_bConnected = true;
   Packet announcement(6001);
   announcement.AddInt64("ZMSEQ", m_nSeq);
   announcement.AddString("SF", kProgramName);
+  // The announcement is the first packet on every link: the link counts as
+  // connected only once it is handed to the socket, under the send lock, so
+  // a request from another thread cannot go ahead of it.
   std::lock_guard<std::mutex> guard(m_sendLock);
-  if (!SendLocked(announcement.ToUtf8())) MarkBrokenLocked();
+  if (SendLocked(announcement.ToUtf8()))
+    m_bConnected = true;
+  else
+    MarkBrokenLocked();
 }
 
 void CWSocket::OnReceive(int nErrorCode) {

@@ -3,6 +3,7 @@
 #include "drawing/memory_dc.h"
 #include "zmx/app/resource.h"
 #include "zmx/gateway/gateway_core.h"
+#include "zmx/ui/own_message.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void CChildView::OnLogin() {
   login.AddString("ZME_CERT", cert);
   login.AddInt64("ZME_IDSAVE", m_chkSaveId.GetCheck() == BST_CHECKED ? 1 : 0);
   login.AddInt64("ZME_AUTOLOGIN", m_chkAutoLogin.GetCheck() == BST_CHECKED ? 1 : 0);
-  ::SendMessage(MainWindow(), UM_PACKET, kLoginRequest, reinterpret_cast<LPARAM>(&login));
+  SendOwnMessage(MainWindow(), UM_PACKET, kLoginRequest, reinterpret_cast<LPARAM>(&login));
 }
 
 void CChildView::OnAccount() {
@@ -164,7 +165,7 @@ void CChildView::OnAccount() {
   request.AddString("ACCT", account);
   request.AddString("ACCTPWD", pwd);
   request.AddInt64("SAVEYN", m_chkSaveAccountPwd.GetCheck() == BST_CHECKED ? 1 : 0);
-  ::SendMessage(MainWindow(), UM_PACKET, kAccountRequest, reinterpret_cast<LPARAM>(&request));
+  SendOwnMessage(MainWindow(), UM_PACKET, kAccountRequest, reinterpret_cast<LPARAM>(&request));
 }
 
 void CChildView::ShowAccountStep() {

@@ -24,9 +24,21 @@ BOOL CTrayIcon::AddTrayIcon(CWnd* pOwner, UINT uCallbackMessage, LPCSTR lpszTip)
 }
 
 BOOL CTrayIcon::SetTrayIcon() {
-  // Shared icons of the module's resources are never destroyed by us.
-  m_nid.hIcon = ::LoadIconA(ZmGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  // The small size itself, not the large icon shrunk by the shell.
+  if (!m_hIcon)
+    m_hIcon.Reset(static_cast<HICON>(::LoadImageA(ZmGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                                  ::GetSystemMetrics(SM_CXSMICON),
+                                                  ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+  m_nid.hIcon = m_hIcon.Get();
   m_nid.uFlags = NIF_ICON;
+  return Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+BOOL CTrayIcon::RestoreTrayIcon() {
+  if (!m_bAdded) return FALSE;
+  m_nid.uFlags = NIF_MESSAGE | NIF_TIP | (m_nid.hIcon ? NIF_ICON : 0);
+  if (Shell_NotifyIconA(NIM_ADD, &m_nid)) return TRUE;
+  // The shell may still have it after all: then it is brought up to date.
   return Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }
 
@@ -36,17 +48,6 @@ BOOL CTrayIcon::RemoveTrayIcon() {
   m_nid.uFlags = 0;
   return Shell_NotifyIconA(NIM_DELETE, &m_nid);
 }
-
-namespace {
-
-struct MenuHandle {
-  HMENU h;
-  ~MenuHandle() {
-    if (h) ::DestroyMenu(h);
-  }
-};
-
-}  // namespace
 
 LRESULT HandleTrayNotify(HWND hFrame, HWND hClient, LPARAM lParam) {
   switch (LOWORD(lParam)) {
@@ -62,10 +63,15 @@ LRESULT HandleTrayNotify(HWND hFrame, HWND hClient, LPARAM lParam) {
     case WM_RBUTTONUP: {
       POINT pt{};
       ::GetCursorPos(&pt);
-      const MenuHandle menu{::LoadMenuA(ZmGetResourceHandle(), MAKEINTRESOURCEA(IDR_TRAY_MENU))};
-      if (!menu.h) break;
-      if (HMENU popup = ::GetSubMenu(menu.h, 0))
+      const CMenuHandle menu(::LoadMenuA(ZmGetResourceHandle(), MAKEINTRESOURCEA(IDR_TRAY_MENU)));
+      if (!menu) break;
+      if (HMENU popup = ::GetSubMenu(menu.Get(), 0)) {
+        // A menu whose owner is not in the foreground stays open when the
+        // user clicks elsewhere; the WM_NULL lets the next one open at once.
+        if (hFrame) ::SetForegroundWindow(hFrame);
         ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, hFrame, nullptr);
+        if (hFrame) ::PostMessageA(hFrame, WM_NULL, 0, 0);
+      }
       break;
     }
     default:

@@ -34,18 +34,17 @@ void CZMCheckbox::DrawItem(LPDRAWITEMSTRUCT dis) {
     box.DeflateRect(1, 1);
     dc.Draw3dRect(&box, kInnerTopLeft, kInnerBottomRight);
 
-    const HFONT oldFont = dc.SelectObject(m_pFont);
+    const CSelection font(dc, m_pFont ? m_pFont->GetSafeHandle() : nullptr);
     if (GetCheck() == BST_CHECKED) {
       // Three strokes one pixel apart make a tick three pixels thick.
       CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-      const HPEN oldPen = dc.SelectObject(&pen);
+      const CSelection selected(dc, pen);
       const int left = box.left + 3, top = box.top + 4;
       for (int k = 0; k < 3; ++k) {
         dc.MoveTo(left, top + k);
         dc.LineTo(left + 2, top + k + 2);
         dc.LineTo(left + 6, top + k - 2);
       }
-      dc.SelectObject(oldPen);
     }
 
     dc.SetTextColor(m_crText);
@@ -54,7 +53,6 @@ void CZMCheckbox::DrawItem(LPDRAWITEMSTRUCT dis) {
     text.left += kCaptionIndent;
     text.OffsetRect(0, kCaptionDrop);
     dc.DrawText(GetWindowText(), &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-    if (oldFont) dc.SelectObject(oldFont);
   }
   target.RestoreDC(saved);
 }

@@ -64,12 +64,12 @@ void CZMComboBox::DrawFace(CDC* pDC) {
   GetClientRect(&rc);
   CMemoryDC dc(pDC, &rc);
 
-  CPen pen(PS_SOLID, 1, m_crBorder);
-  const HPEN oldPen = dc.SelectObject(&pen);
-  const HGDIOBJ oldBrush = dc.SelectStockObject(WHITE_BRUSH);
-  dc.Rectangle(&rc);
-  dc.SelectObject(oldBrush);
-  dc.SelectObject(oldPen);
+  {
+    CPen pen(PS_SOLID, 1, m_crBorder);
+    const CSelection selectedPen(dc, pen);
+    const CSelection selectedBrush(dc, ::GetStockObject(WHITE_BRUSH));
+    dc.Rectangle(&rc);
+  }
 
   dc.DrawBitmap(&m_bmpArrow, rc.right - kArrowFromRight, rc.top + kArrowFromTop, kArrowSize, kArrowSize);
 
@@ -78,10 +78,9 @@ void CZMComboBox::DrawFace(CDC* pDC) {
   HFONT font = s_pfnAppFont ? s_pfnAppFont() : nullptr;
   if (!font) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   dc.SetBkMode(TRANSPARENT);
-  const HGDIOBJ oldFont = dc.SelectObject(font);
+  const CSelection selectedFont(dc, font);
   CRect text = rc;
   text.left += kTextFromLeft;
   text.right -= kTextFromRight;
   dc.DrawText(GetLBText(sel), &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-  dc.SelectObject(oldFont);
 }
