@@ -1,14 +1,12 @@
 #include "zmzone/zone_splitter.h"
 
 #include "zmzone/base_wnd.h"
+#include "zmzone/resource.h"
 #include "zmzone/zone_layout.h"
 
 IMPLEMENT_RUNTIMECLASS(CZoneSplitter, CObject)
 
 namespace {
-
-// The library's up-and-down sizing cursor among ZMZone.dll's resources.
-constexpr UINT kHorizontalBarCursor = 14000;
 
 zone_layout::Rect ToLayout(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -27,20 +25,21 @@ CZoneSplitter::~CZoneSplitter() = default;
 
 BOOL CZoneSplitter::Create(CWnd* pParent, int bVertical, CZoneObj* pZone1, CZoneObj* pZone2,
                            int nThickness, DWORD crBar) {
-  // The bar moves the boundary between two zones of its host: without them
-  // there is nothing to size it from or to move.
-  if (!pParent || !pZone1 || !pZone2) return FALSE;
+  // The bar moves the boundary between two zones of a zone host: without
+  // them there is nothing to size it from, to move or to convert with.
+  CBaseWnd* pHost = dynamic_cast<CBaseWnd*>(pParent);
+  if (!pHost || !pZone1 || !pZone2) return FALSE;
   m_pZone1 = pZone1;
   m_pZone2 = pZone2;
   m_bVertical = bVertical;
   m_nBarWidth = nThickness;
   m_crBar = crBar;
-  m_pParent = static_cast<CBaseWnd*>(pParent);
+  m_pParent = pHost;
   if (m_bVertical) {
     m_hCursor = ::LoadCursor(nullptr, IDC_SIZEWE);
   } else {
-    m_hCursor = ::LoadCursor(ZmGetResourceHandle(), MAKEINTRESOURCE(kHorizontalBarCursor));
-    if (!m_hCursor) m_hCursor = ::LoadCursor(nullptr, IDC_SIZENS);
+    // The library's own: a line with arrows up and down.
+    m_hCursor = ::LoadCursor(ZmGetResourceHandle(), MAKEINTRESOURCE(IDC_SPLIT_HORZ));
   }
   CRect rcZone1;
   m_pZone1->GetZone(rcZone1);

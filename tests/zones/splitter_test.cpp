@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/zones/button_family_support.h"
+#include "zmzone/resource.h"
 #include "zmzone/zone_splitter.h"
 
 namespace {
@@ -133,6 +134,9 @@ TEST_F(Splitter, CreatedAsAVisibleChildSizedFromZone1) {
   CZoneSplitter none;
   EXPECT_FALSE(none.Create(host, 0, &zone1, nullptr, kBarWidth, kBar));
   EXPECT_FALSE(none.Create(host, 0, nullptr, &zone2, kBarWidth, kBar));
+  CWnd plain;  // not a zone host
+  ASSERT_TRUE(plain.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  EXPECT_FALSE(none.Create(&plain, 0, &zone1, &zone2, kBarWidth, kBar));
 }
 
 TEST_F(Splitter, CursorOverTheBarFollowsItsOrientation) {
@@ -141,7 +145,7 @@ TEST_F(Splitter, CursorOverTheBarFollowsItsOrientation) {
   zone2.SetZone(CRect(200, 20, 380, 280));
   const HMODULE library = ::GetModuleHandleW(L"ZMZone.dll");
   ASSERT_TRUE(library);
-  const HCURSOR own = ::LoadCursorW(library, MAKEINTRESOURCEW(14000));
+  const HCURSOR own = ::LoadCursorW(library, MAKEINTRESOURCEW(IDC_SPLIT_HORZ));
   for (int vertical : {0, 1}) {
     CZoneSplitter s;
     ASSERT_TRUE(s.Create(host, vertical, &zone1, &zone2, kBarWidth, kBar));
@@ -151,7 +155,8 @@ TEST_F(Splitter, CursorOverTheBarFollowsItsOrientation) {
     EXPECT_EQ(::GetCursor(), s.m_hCursor) << vertical;
     if (vertical) {
       EXPECT_EQ(s.m_hCursor, ::LoadCursor(nullptr, IDC_SIZEWE));
-    } else if (own) {
+    } else {
+      ASSERT_TRUE(own);
       EXPECT_EQ(s.m_hCursor, own);
       ICONINFO info{};
       ASSERT_TRUE(::GetIconInfo(s.m_hCursor, &info));
@@ -159,9 +164,6 @@ TEST_F(Splitter, CursorOverTheBarFollowsItsOrientation) {
       if (info.hbmColor) ::DeleteObject(info.hbmColor);
       EXPECT_EQ(info.xHotspot, 16u);
       EXPECT_EQ(info.yHotspot, 15u);
-    } else {
-      // The library carries no cursor of its own yet.
-      EXPECT_EQ(s.m_hCursor, ::LoadCursor(nullptr, IDC_SIZENS));
     }
   }
 }
