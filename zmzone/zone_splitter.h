@@ -1,7 +1,9 @@
 // CZoneSplitter: a thin child window of the host lying between two zones.
 // The user drags it with the platform's own window-move loop, kept inside the
 // two zones; when the button is seen up the boundary between the zones moves
-// to the bar and the host repaints. The host places the bar after Create.
+// to the bar and the host repaints. The host places the bar after Create,
+// and clips its children (WS_CLIPCHILDREN) so that its painting leaves the
+// bar alone, or repaints the bar with timer 1010.
 #pragma once
 
 #include "classlib/classlib.h"
