@@ -9,3 +9,7 @@
 #include "zmzone/combo_list_ctrl.h"
 #include "zmzone/combo_obj.h"
 #include "zmzone/grid_obj.h"
+#include "zmzone/button_obj.h"
+#include "zmzone/button_group_obj.h"
+#include "zmzone/tab_obj.h"
+#include "zmzone/zone_splitter.h"

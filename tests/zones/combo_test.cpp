@@ -107,8 +107,10 @@ class ComboTest : public ::testing::Test {
     // The programs run from bin, so the arrow file is ../images/buttons.
     ::SetCurrentDirectoryW(BinDir().c_str());
     g_pHost = std::make_unique<Host>();
-    g_pHost->CreateEx(0, nullptr, L"combo host", WS_POPUP | WS_VISIBLE, kHostAt.x, kHostAt.y, 600,
-                      450, nullptr, nullptr);
+    // Topmost, so that windows of tests running beside this one do not
+    // come between the pointer and the host.
+    g_pHost->CreateEx(WS_EX_TOPMOST, nullptr, L"combo host", WS_POPUP | WS_VISIBLE, kHostAt.x,
+                      kHostAt.y, 600, 450, nullptr, nullptr);
   }
   static void TearDownTestSuite() { g_pHost.reset(); }
 

@@ -26,7 +26,8 @@ using zmtest::PumpUntil;
 class Desk : public CWnd {
  public:
   Desk() {
-    CreateEx(0, nullptr, L"desk", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+    // Topmost: windows of tests running beside this one stay beneath.
+    CreateEx(WS_EX_TOPMOST, nullptr, L"desk", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
              ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr);
   }
 };

@@ -78,12 +78,15 @@ class CComboFamily : public CZoneFamily {
     CBO_ITEM_ item{};
     combo.m_list.GetSelectedItem(item);
     // The texts last: they may hold spaces.
-    std::string state = "sel=" + std::to_string(combo.m_list.GetSelectedIndex()) +
-                        " open=" + (combo.m_list.IsWindowVisible() ? "1" : "0") +
-                        " hover=" + std::to_string(combo.m_list.m_nHover) +
-                        " items=" + std::to_string(combo.m_list.GetItemCount()) +
-                        " arrow=" + std::to_string(combo.m_bmArrow.bmWidth) + "x" +
-                        std::to_string(combo.m_bmArrow.bmHeight);
+    std::string state =
+        "sel=" + std::to_string(combo.m_list.GetSelectedIndex()) +
+        " open=" + (combo.m_list.IsWindowVisible() ? "1" : "0") +
+        " hover=" + std::to_string(combo.m_list.m_nHover) +
+        " items=" + std::to_string(combo.m_list.GetItemCount()) +
+        " arrow=" + std::to_string(combo.m_bmArrow.bmWidth) + "x" +
+        std::to_string(combo.m_bmArrow.bmHeight) + " arrowfile=" +
+        (::GetFileAttributesW(L"../images/buttons/combo.bmp") != INVALID_FILE_ATTRIBUTES ? "1"
+                                                                                         : "0");
     if (combo.m_list.IsWindowVisible()) {
       CRect rc;
       combo.m_list.GetWindowRect(&rc);

@@ -1,0 +1,181 @@
+// A host window for the button, tab and splitter tests: a real CBaseWnd on
+// the virtual display that records the zone messages it receives, and the
+// screen's pixels read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zmzone/zmzone.h"
+
+// Rectangles and points readable in failure messages.
+inline void PrintTo(const RECT& r, std::ostream* out) {
+  *out << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
+inline void PrintTo(const CRect& r, std::ostream* out) {
+  PrintTo(static_cast<const RECT&>(r), out);
+}
+inline void PrintTo(const CPoint& p, std::ostream* out) { *out << "(" << p.x << "," << p.y << ")"; }
+
+namespace zone_test {
+
+struct Received {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  friend bool operator==(const Received&, const Received&) = default;
+};
+
+inline void PrintTo(const Received& r, std::ostream* out) {
+  *out << "{" << r.message << ", " << r.wParam << ", " << r.lParam << "}";
+}
+
+// Runs the thread's queue until it is empty.
+inline void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+// Runs the queue for about ms milliseconds, or until done() holds.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    Pump();
+    if (done && done()) return true;
+    if (::GetTickCount() - start >= ms) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// A host that keeps the zone command and tab change messages it is sent.
+// onMessage runs inside the send, while the sender waits.
+class RecordingHost : public CBaseWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == UM_ZONE_COMMAND || message == UM_TAB_CHANGE) {
+      received.push_back({message, wParam, lParam});
+      if (onMessage) onMessage();
+      return 0;
+    }
+    return CBaseWnd::WindowProc(message, wParam, lParam);
+  }
+
+  std::vector<Received> received;
+  std::function<void()> onMessage;
+};
+
+// The host of the test program: a top-level window at the given place (by
+// default near the screen's bottom-right corner, out of the way of other
+// programs' windows) and above them, 400 × 300 pixels of client area,
+// active, with no zones,
+// the design size given (the scale is client / design), freshly painted.
+// One window serves every test, because Wine waits for a window manager
+// whenever an active top-level window goes.
+inline RecordingHost* MakeHost(int designCx, int designCy, CPoint at = CPoint(860, 700)) {
+  // Gone before the program ends, while the platform still takes messages.
+  struct Closer : ::testing::Environment {
+    void TearDown() override { host.reset(); }
+    std::unique_ptr<RecordingHost> host;
+  };
+  static Closer* closer = static_cast<Closer*>(::testing::AddGlobalTestEnvironment(new Closer));
+  std::unique_ptr<RecordingHost>& host = closer->host;
+  if (!host) {
+    host = std::make_unique<RecordingHost>();
+    EXPECT_TRUE(host->CreateEx(WS_EX_TOPMOST, nullptr, L"zone host",
+                               WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, at.x, at.y, 400, 300,
+                               nullptr, nullptr));
+  }
+  host->m_listZone.clear();
+  host->received.clear();
+  host->onMessage = nullptr;
+  host->ResetZone(CRect(0, 0, designCx, designCy));
+  host->SetForegroundWindow();
+  host->Invalidate();
+  host->UpdateWindow();
+  Pump();
+  return host.get();
+}
+
+// A left press (or another mouse message) at client pixel (x, y), sent
+// through the host's window procedure.
+inline void Mouse(CWnd& host, int x, int y, UINT message = WM_LBUTTONDOWN) {
+  host.SendMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+}
+
+// The part of the update region of the window, empty when it is valid.
+inline CRect UpdateRect(CWnd& wnd) {
+  CRect rc;
+  if (!::GetUpdateRect(wnd.GetSafeHwnd(), &rc, FALSE)) rc.SetRectEmpty();
+  return rc;
+}
+
+// Paints whatever is invalid now and validates everything.
+inline void PaintNow(CWnd& wnd) {
+  wnd.UpdateWindow();
+  ::ValidateRect(wnd.GetSafeHwnd(), nullptr);
+}
+
+inline std::string Rgb(COLORREF c) {
+  std::ostringstream out;
+  out << "(" << int(GetRValue(c)) << "," << int(GetGValue(c)) << "," << int(GetBValue(c)) << ")";
+  return out.str();
+}
+
+// A copy of a window's client area as it is on the display.
+class Screen {
+ public:
+  explicit Screen(CWnd& wnd) {
+    CRect rc;
+    wnd.GetClientRect(rc);
+    m_cx = rc.Width();
+    m_cy = rc.Height();
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = m_cx;
+    bi.bmiHeader.biHeight = -m_cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    CDC mem;
+    mem.Attach(::CreateCompatibleDC(nullptr));
+    void* bits = nullptr;
+    CBitmap bitmap;
+    bitmap.Attach(::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    {
+      CSelection sel(mem, bitmap);
+      CClientDC dc(&wnd);
+      ::BitBlt(mem, 0, 0, m_cx, m_cy, dc, 0, 0, SRCCOPY);
+      ::GdiFlush();
+      const auto* p = static_cast<const std::uint32_t*>(bits);
+      m_pixels.assign(p, p + m_cx * m_cy);
+    }
+  }
+
+  COLORREF At(int x, int y) const {
+    const std::uint32_t p = m_pixels[y * m_cx + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // How many pixels inside rc have colour c.
+  int Count(const RECT& rc, COLORREF c) const {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += At(x, y) == c;
+    return n;
+  }
+  friend bool operator==(const Screen& a, const Screen& b) { return a.m_pixels == b.m_pixels; }
+
+ private:
+  int m_cx = 0, m_cy = 0;
+  std::vector<std::uint32_t> m_pixels;
+};
+
+}  // namespace zone_test
