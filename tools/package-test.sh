@@ -4,14 +4,18 @@
 # and runs it under Wine: a window with one grid showing one row. Prints the
 # size of the zip and of every program in it, and the version information
 # each carries.
+# When the native demo server is built, the unpacked trading screen also runs
+# from the zip's folders against it, starts the unpacked ZMX.exe and logs in.
 #   bash tools/package-test.sh
 #   RELEASE_BUILD=dir   another build dir for the release preset
+#   NATIVE_BUILD=dir    where the demo server is (default build/native)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 . tools/virtual-display.sh
 JOBS=${JOBS:-2}
 RELEASE_BUILD=${RELEASE_BUILD:-$top/build/release}
+NATIVE_BUILD=${NATIVE_BUILD:-$top/build/native}
 
 if [ "$RELEASE_BUILD" = "$top/build/release" ]; then
   cmake --preset release >/dev/null
@@ -29,8 +33,15 @@ rm -rf "$RELEASE_BUILD/package"
 zip=$(ls "$RELEASE_BUILD"/package/zumaro-*-win64.zip)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zm-package.XXXXXX")
+pids=()
 cleanup() {
   set +e
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  # The unpacked ZMX, found by its folder.
+  for f in /proc/[0-9]*/cmdline; do
+    c=$(tr '\0' ' ' 2>/dev/null <"$f") || continue
+    [[ $c == *zm-package*ZMX.exe* ]] && [[ $c == *"${work##*/}"* ]] && kill "${f//[^0-9]/}" 2>/dev/null
+  done
   stop_virtual_display
   rm -rf "$work"
 }
@@ -69,3 +80,28 @@ for f in "$pkg"/bin/*.exe "$pkg"/bin/*.dll; do
 done
 (cd "$pkg" && "$wine_run" "$work/file_version.exe" "${programs[@]}" 2>/dev/null | tr -d '\r')
 [ -z "$host" ] || (cd "$pkg/bin" && "$wine_run" ./zone_host.exe 2>/dev/null | tr -d '\r')
+
+# The trading screen from the zip's folders, against the demo server.
+server=$NATIVE_BUILD/tools/demo_server/zm_demo_server
+[ -x "$server" ] && [ -f "$pkg/bin/zm_trader.exe" ] || exit 0
+"$server" --port 0 >"$work/server.log" 2>&1 &
+pids+=($!)
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+(cd "$pkg/bin" && exec "$wine_run" ./zm_trader.exe --script --port "$port" --seq 7 >"$work/trader.log" 2>/dev/null) &
+pids+=($!)
+for _ in $(seq 600); do
+  grep -q '^grid holdings 1: 005930' "$work/trader.log" && break
+  sleep 0.1
+done
+if grep -q '^grid holdings 1: 005930' "$work/trader.log"; then
+  echo "zm_trader.exe from the package: logged in through the package's ZMX.exe, holdings shown"
+else
+  echo "package: the unpacked zm_trader.exe did not log in" >&2
+  grep -v '^layout' "$work/trader.log" >&2
+  exit 1
+fi
