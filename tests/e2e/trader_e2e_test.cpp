@@ -245,5 +245,33 @@ TEST_F(TraderEndToEnd, ClosingTheWindowEndsZmxThroughItsCloseMessage) {
   EXPECT_EQ(RunTool("zm_probe.exe", gone).code, 1) << "the icon stayed";
 }
 
+TEST_F(TraderEndToEnd, ExitFromTheTrayMenuEndsTheScreenAndZmx) {
+  Process& server = StartServer();
+  Process& t = LoggedIn(207);
+  const std::vector<std::string> icon{
+      "--title", "Wine System Tray", "--child", "0", "--timeout", "20000", "--rect"};
+  const ToolResult where = RunTool("zm_probe.exe", icon);
+  std::smatch m;
+  const std::string text = where.Text();
+  ASSERT_TRUE(std::regex_search(text, m, std::regex("rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)")))
+      << "no icon in the notification area";
+  // "주마로 종료" in the icon's menu: ZMX asks the screen (2137), which ends
+  // and asks ZMX back.
+  Xdo("mousemove " + std::to_string((std::stoi(m[1]) + std::stoi(m[3])) / 2) + " " +
+      std::to_string((std::stoi(m[2]) + std::stoi(m[4])) / 2) + " click 3");
+  const ToolResult menu =
+      RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"});
+  const std::string menuText = menu.Text();
+  ASSERT_TRUE(
+      std::regex_search(menuText, m, std::regex("rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)")))
+      << "no menu opened";
+  ClickAt((std::stoi(m[1]) + std::stoi(m[3])) / 2, (std::stoi(m[2]) + std::stoi(m[4])) / 2);
+  EXPECT_TRUE(t.WaitFor("2137", kStep));
+  EXPECT_TRUE(t.WaitFor("zmx-exited 0", kStart));
+  EXPECT_TRUE(t.WaitFor("closed", kStep));
+  EXPECT_TRUE(t.Wait(kStep).has_value()) << "the screen did not end";
+  EXPECT_TRUE(server.WaitFor("closed", kStep));
+}
+
 }  // namespace
 }  // namespace e2e
