@@ -3,7 +3,7 @@
 # 800 x 600 design, taken from the (virtual) display:
 #
 #   zones-1.0.png   client area 800 x 600
-#   zones-1.5.png   client area 1200 x 900
+#   zones-1.5.png   client area 1200 x 900, the stock combo's list open
 #   zones-0.5.png   client area 400 x 300
 #
 # Usage: tools/zone_screenshots.sh [WINDOWS_BUILD]
@@ -78,9 +78,15 @@ send() {
 }
 
 wait_line ready
+# The holdings sorted by quantity (the header's sort mark) with a row
+# selected, as a user leaves them after two clicks.
+send click 265 132
+send click 100 178
 for shot in "1.0 800 600" "1.5 1200 900" "0.5 400 300"; do
   read -r name cx cy <<<"$shot"
   send size "$cx" "$cy"
+  # At 1.5 the stock combo's list is open over what lies beneath it.
+  if [ "$name" = 1.5 ]; then send combo open 1; else send combo close 1; fi
   # A mouse over the first label, so its lit look is in the picture too.
   send move 40 30
   sleep 0.5
