@@ -12,25 +12,16 @@
 # package step builds the targets above, then runs cpack.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-foreach(program ZMX ZMZone zm_trader)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
-  endif()
-endforeach()
+install(TARGETS ZMX ZMZone zm_trader RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 # The stand-in decoder: the library alone, its import library is of no use.
 install(FILES $<TARGET_FILE:zmcommdec> DESTINATION bin)
 foreach(lib zm_classlib_w zm_packet zm_drawing_w)
   install(TARGETS ${lib} ARCHIVE DESTINATION lib)
 endforeach()
 foreach(dir zmzone classlib packet drawing)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION include/${dir} FILES_MATCHING PATTERN "*.h")
-  endif()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION include/${dir} FILES_MATCHING PATTERN "*.h")
 endforeach()
-set(ZM_COMBO_ARROW_FILE ${PROJECT_SOURCE_DIR}/zmzone/res/combo.bmp)
-if(EXISTS ${ZM_COMBO_ARROW_FILE})
-  install(FILES ${ZM_COMBO_ARROW_FILE} DESTINATION images/buttons RENAME combo.bmp)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/zmzone/res/combo.bmp DESTINATION images/buttons)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/package/README.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

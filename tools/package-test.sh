@@ -23,11 +23,8 @@ else
   cmake --preset release -B "$RELEASE_BUILD" >/dev/null
 fi
 # What goes into the zip, and nothing else of the tree.
-targets="ZMX zmcommdec zm_classlib_w zm_packet zm_drawing_w"
-for t in ZMZone zm_trader; do
-  ninja -C "$RELEASE_BUILD" -t targets all | grep -q "^$t:" && targets+=" $t"
-done
-cmake --build "$RELEASE_BUILD" -j "$JOBS" --target $targets | tail -n 1
+cmake --build "$RELEASE_BUILD" -j "$JOBS" \
+  --target ZMX ZMZone zm_trader zmcommdec zm_classlib_w zm_packet zm_drawing_w | tail -n 1
 rm -rf "$RELEASE_BUILD/package"
 (cd "$RELEASE_BUILD" && cpack -C Release >/dev/null)
 zip=$(ls "$RELEASE_BUILD"/package/zumaro-*-win64.zip)

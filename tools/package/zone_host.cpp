@@ -6,11 +6,6 @@
 
 #include <cstdio>
 
-#if __has_include("zmzone/grid_obj.h")
-#include "zmzone/grid_obj.h"
-#define ZM_HOST_HAS_GRID 1
-#endif
-
 namespace {
 
 class CHostWnd : public CBaseWnd {};
@@ -51,7 +46,6 @@ int main() {
   CRect client;
   wnd.GetClientRect(&client);
   wnd.ResetZone(client);  // design units are pixels at this size
-#ifdef ZM_HOST_HAS_GRID
   CPacketArray rows;
   CGridObj grid;
   grid.Create(CRect(10, 10, 390, 160), &wnd);
@@ -75,11 +69,6 @@ int main() {
   std::printf("row ink %d, ink below %d\n", row, below);
   const bool ok = rows.size() == 1 && header > 0 && row > 20 && below == 0;
   wnd.m_listZone.clear();
-#else
-  Pump(300);
-  std::printf("no grid in this ZMZone.dll\n");
-  const bool ok = true;
-#endif
   wnd.DestroyWindow();
   std::printf(ok ? "host ok\n" : "host failed\n");
   return ok ? 0 : 1;
