@@ -7,16 +7,17 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/canvas.h"
 #include "tests/zones/button_family_support.h"
 #include "zmzone/tab_obj.h"
 
 namespace {
 
+using zmtest::Canvas;
+using zmtest::Rgb;
 using zone_test::Mouse;
 using zone_test::PaintNow;
 using zone_test::Received;
-using zone_test::Rgb;
-using zone_test::Screen;
 using zone_test::UpdateRect;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -252,7 +253,7 @@ TEST_F(TabZones, StripDrawnGreyCurrentTabBlueWithWhiteTitle) {
     tabs.AddTab(L"현재가", &p0, 80, 24);
     tabs.AddTab(L"호가", &p1, 80, 20);
     Add(tabs);
-    const Screen s(*host);
+    const Canvas s(*host);
 
     // Strip rows 10..33 (position 0) or 266..289 (position 1); tabs drawn
     // from x 14, one row inside the strip.
