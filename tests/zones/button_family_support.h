@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/canvas.h"
 #include "tests/zones/mouse_input.h"
 #include "zmzone/zmzone.h"
 
@@ -22,6 +23,9 @@ inline void PrintTo(const CRect& r, std::ostream* out) {
 inline void PrintTo(const CPoint& p, std::ostream* out) { *out << "(" << p.x << "," << p.y << ")"; }
 
 namespace zone_test {
+
+using zmtest::Canvas;
+using zmtest::Rgb;
 
 struct Received {
   UINT message;
@@ -101,5 +105,21 @@ inline void PaintNow(CWnd& wnd) {
   wnd.UpdateWindow();
   ::ValidateRect(wnd.GetSafeHwnd(), nullptr);
 }
+
+// A test on the shared host with the design size given; Add puts a zone on
+// it and paints it.
+template <int DesignCx, int DesignCy>
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host = MakeHost(DesignCx, DesignCy); }
+  void TearDown() override { host->m_listZone.clear(); }
+  void Add(CZoneObj& zone) {
+    host->m_listZone.push_back(&zone);
+    host->Invalidate();
+    PaintNow(*host);
+  }
+
+  RecordingHost* host = nullptr;
+};
 
 }  // namespace zone_test

@@ -6,19 +6,13 @@
 #include <cwchar>
 #include <memory>
 
-#include "tests/support/canvas.h"
 #include "tests/zones/button_family_support.h"
 #include "zmzone/button_group_obj.h"
 #include "zmzone/button_obj.h"
 
 namespace {
 
-using zmtest::Canvas;
-using zmtest::Rgb;
-using zone_test::Mouse;
-using zone_test::PaintNow;
-using zone_test::Received;
-using zone_test::UpdateRect;
+using namespace zone_test;
 
 constexpr COLORREF kSelFill = RGB(217, 198, 158);
 constexpr COLORREF kFill = RGB(238, 227, 197);
@@ -29,19 +23,10 @@ static_assert(offsetof(BT_INFO_, nWidth) == 4 + 21 * 2);
 
 // Host at scale 2: 400 × 300 pixels over a 200 × 150 design, so every press
 // is converted before it is tested.
-class ButtonZones : public ::testing::Test {
+class ButtonZones : public zone_test::HostTest<200, 150> {
  protected:
-  void SetUp() override { host = zone_test::MakeHost(200, 150); }
-  void TearDown() override { host->m_listZone.clear(); }
-  void Add(CZoneObj& zone) {
-    host->m_listZone.push_back(&zone);
-    host->Invalidate();
-    PaintNow(*host);
-  }
   // A design point in device pixels.
   static int D(int design) { return design * 2; }
-
-  zone_test::RecordingHost* host = nullptr;
 };
 
 TEST_F(ButtonZones, GroupPressSendsBasePlusPositionPlusOneAndSelects) {

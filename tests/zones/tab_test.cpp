@@ -7,18 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/canvas.h"
 #include "tests/zones/button_family_support.h"
 #include "zmzone/tab_obj.h"
 
 namespace {
 
-using zmtest::Canvas;
-using zmtest::Rgb;
-using zone_test::Mouse;
-using zone_test::PaintNow;
-using zone_test::Received;
-using zone_test::UpdateRect;
+using namespace zone_test;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -62,18 +56,13 @@ class Page : public CZoneObj {
 };
 
 // Host at scale 1: 400 × 300 pixels, one design unit a pixel.
-class TabZones : public ::testing::Test {
+class TabZones : public zone_test::HostTest<400, 300> {
  protected:
-  void SetUp() override { host = zone_test::MakeHost(400, 300); }
-  void TearDown() override { host->m_listZone.clear(); }
+  // Adds and paints the zone, then forgets the messages sent so far.
   void Add(CZoneObj& zone) {
-    host->m_listZone.push_back(&zone);
-    host->Invalidate();
-    PaintNow(*host);
+    HostTest::Add(zone);
     host->received.clear();
   }
-
-  zone_test::RecordingHost* host = nullptr;
 };
 
 TEST_F(TabZones, StripGrowsWithTallerTabsAndOnlyThenLaysPagesOut) {
