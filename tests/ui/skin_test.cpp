@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "drawing/memory_dc.h"
+#include "tests/support/canvas.h"
 #include "zmx/app/resource.h"
 #include "zmx/ui/bit_button.h"
 #include "zmx/ui/child_view.h"
@@ -28,54 +28,14 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-std::string Hex(COLORREF c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "(%d,%d,%d)", GetRValue(c), GetGValue(c), GetBValue(c));
-  return buf;
-}
+using zmtest::Rgb;
 
-// A top-down 32-bit picture with its own memory context.
-class Canvas {
+// Pictures start magenta, a colour no control paints, so that pixels left
+// unpainted show.
+class Canvas : public zmtest::Canvas {
  public:
-  Canvas(int width, int height, COLORREF fill = kMagenta) : m_width(width), m_height(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dc.Attach(::CreateCompatibleDC(nullptr));
-    void* bits = nullptr;
-    m_bitmap.Attach(::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    m_bits = static_cast<const std::uint32_t*>(bits);
-    m_old = dc.SelectObject(&m_bitmap);
-    Fill(fill);
-  }
-  ~Canvas() { dc.SelectObject(m_old); }
-
-  void Fill(COLORREF c) {
-    RECT rc{0, 0, m_width, m_height};
-    const HBRUSH brush = ::CreateSolidBrush(c);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-  }
-  COLORREF At(int x, int y) const {
-    ::GdiFlush();
-    const std::uint32_t p = m_bits[y * m_width + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
+  Canvas(int width, int height, COLORREF fill = kMagenta) : zmtest::Canvas(width, height, fill) {}
   bool IsWhite(int x, int y) const { return At(x, y) == kWhite; }
-  int Width() const { return m_width; }
-  int Height() const { return m_height; }
-
-  CDC dc;
-
- private:
-  int m_width, m_height;
-  CBitmap m_bitmap;
-  const std::uint32_t* m_bits = nullptr;
-  HGDIOBJ m_old = nullptr;
 };
 
 // Pixels of a and b that differ inside rc; the first few described in *why.
@@ -85,7 +45,8 @@ int Differences(const Canvas& a, const Canvas& b, const RECT& rc, std::string* w
   for (int y = rc.top; y < rc.bottom; ++y)
     for (int x = rc.left; x < rc.right; ++x)
       if (a.At(x, y) != b.At(x, y)) {
-        if (count++ < 5) out << " (" << x << "," << y << ") " << Hex(a.At(x, y)) << " vs " << Hex(b.At(x, y));
+        if (count++ < 5)
+          out << " (" << x << "," << y << ") " << Rgb(a.At(x, y)) << " vs " << Rgb(b.At(x, y));
       }
   *why = out.str();
   return count;
@@ -579,10 +540,7 @@ TEST_F(ViewLooks, WindowClassAndSteps) {
 TEST_F(ViewLooks, ShownOnTheDisplayItPaintsItsBackgroundUnderTheControls) {
   view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Canvas screen(520, 360);
-  {
-    CClientDC dc(&frame);
-    ::BitBlt(screen.dc, 0, 0, 520, 360, dc, 0, 0, SRCCOPY);
-  }
+  screen.CopyClient(frame);
   auto login = Background(IDB_LOGIN_BG);
   // Away from the controls the screen shows the background as it is.
   std::string why;

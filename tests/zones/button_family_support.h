@@ -1,17 +1,16 @@
 // A host window for the button, tab and splitter tests: a real CBaseWnd on
-// the virtual display that records the zone messages it receives, and the
-// screen's pixels read back.
+// the virtual display that records the zone messages it receives.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/canvas.h"
+#include "tests/zones/mouse_input.h"
 #include "zmzone/zmzone.h"
 
 // Rectangles and points readable in failure messages.
@@ -25,6 +24,9 @@ inline void PrintTo(const CPoint& p, std::ostream* out) { *out << "(" << p.x << 
 
 namespace zone_test {
 
+using zmtest::Canvas;
+using zmtest::Rgb;
+
 struct Received {
   UINT message;
   WPARAM wParam;
@@ -34,26 +36,6 @@ struct Received {
 
 inline void PrintTo(const Received& r, std::ostream* out) {
   *out << "{" << r.message << ", " << r.wParam << ", " << r.lParam << "}";
-}
-
-// Runs the thread's queue until it is empty.
-inline void Pump() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
-// Runs the queue for about ms milliseconds, or until done() holds.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
-  const DWORD start = ::GetTickCount();
-  for (;;) {
-    Pump();
-    if (done && done()) return true;
-    if (::GetTickCount() - start >= ms) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
 }
 
 // A host that keeps the zone command and tab change messages it is sent.
@@ -101,7 +83,7 @@ inline RecordingHost* MakeHost(int designCx, int designCy, CPoint at = CPoint(86
   host->SetForegroundWindow();
   host->Invalidate();
   host->UpdateWindow();
-  Pump();
+  zmtest::PumpPending();
   return host.get();
 }
 
@@ -124,58 +106,20 @@ inline void PaintNow(CWnd& wnd) {
   ::ValidateRect(wnd.GetSafeHwnd(), nullptr);
 }
 
-inline std::string Rgb(COLORREF c) {
-  std::ostringstream out;
-  out << "(" << int(GetRValue(c)) << "," << int(GetGValue(c)) << "," << int(GetBValue(c)) << ")";
-  return out.str();
-}
-
-// A copy of a window's client area as it is on the display.
-class Screen {
- public:
-  explicit Screen(CWnd& wnd) {
-    CRect rc;
-    wnd.GetClientRect(rc);
-    m_cx = rc.Width();
-    m_cy = rc.Height();
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = m_cx;
-    bi.bmiHeader.biHeight = -m_cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    CDC mem;
-    mem.Attach(::CreateCompatibleDC(nullptr));
-    void* bits = nullptr;
-    CBitmap bitmap;
-    bitmap.Attach(::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    {
-      CSelection sel(mem, bitmap);
-      CClientDC dc(&wnd);
-      ::BitBlt(mem, 0, 0, m_cx, m_cy, dc, 0, 0, SRCCOPY);
-      ::GdiFlush();
-      const auto* p = static_cast<const std::uint32_t*>(bits);
-      m_pixels.assign(p, p + m_cx * m_cy);
-    }
+// A test on the shared host with the design size given; Add puts a zone on
+// it and paints it.
+template <int DesignCx, int DesignCy>
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host = MakeHost(DesignCx, DesignCy); }
+  void TearDown() override { host->m_listZone.clear(); }
+  void Add(CZoneObj& zone) {
+    host->m_listZone.push_back(&zone);
+    host->Invalidate();
+    PaintNow(*host);
   }
 
-  COLORREF At(int x, int y) const {
-    const std::uint32_t p = m_pixels[y * m_cx + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  // How many pixels inside rc have colour c.
-  int Count(const RECT& rc, COLORREF c) const {
-    int n = 0;
-    for (int y = rc.top; y < rc.bottom; ++y)
-      for (int x = rc.left; x < rc.right; ++x) n += At(x, y) == c;
-    return n;
-  }
-  friend bool operator==(const Screen& a, const Screen& b) { return a.m_pixels == b.m_pixels; }
-
- private:
-  int m_cx = 0, m_cy = 0;
-  std::vector<std::uint32_t> m_pixels;
+  RecordingHost* host = nullptr;
 };
 
 }  // namespace zone_test

@@ -12,12 +12,7 @@
 
 namespace {
 
-using zone_test::Mouse;
-using zone_test::PaintNow;
-using zone_test::Received;
-using zone_test::Rgb;
-using zone_test::Screen;
-using zone_test::UpdateRect;
+using namespace zone_test;
 
 constexpr COLORREF kSelFill = RGB(217, 198, 158);
 constexpr COLORREF kFill = RGB(238, 227, 197);
@@ -28,19 +23,10 @@ static_assert(offsetof(BT_INFO_, nWidth) == 4 + 21 * 2);
 
 // Host at scale 2: 400 × 300 pixels over a 200 × 150 design, so every press
 // is converted before it is tested.
-class ButtonZones : public ::testing::Test {
+class ButtonZones : public zone_test::HostTest<200, 150> {
  protected:
-  void SetUp() override { host = zone_test::MakeHost(200, 150); }
-  void TearDown() override { host->m_listZone.clear(); }
-  void Add(CZoneObj& zone) {
-    host->m_listZone.push_back(&zone);
-    host->Invalidate();
-    PaintNow(*host);
-  }
   // A design point in device pixels.
   static int D(int design) { return design * 2; }
-
-  zone_test::RecordingHost* host = nullptr;
 };
 
 TEST_F(ButtonZones, GroupPressSendsBasePlusPositionPlusOneAndSelects) {
@@ -100,7 +86,7 @@ TEST_F(ButtonZones, GroupPressRepaintsTheGroupAndMovesTheSelectedFill) {
   // the captions.
   const int y = D(15);
   {
-    Screen s(*host);
+    Canvas s(*host);
     EXPECT_EQ(Rgb(s.At(D(13) + 4, y)), Rgb(kSelFill));
     EXPECT_EQ(Rgb(s.At(D(56) + 4, y)), Rgb(kFill));
   }
@@ -110,7 +96,7 @@ TEST_F(ButtonZones, GroupPressRepaintsTheGroupAndMovesTheSelectedFill) {
   host->LPtoDP(static_cast<RECT*>(&zone));
   EXPECT_EQ(UpdateRect(*host), zone) << "the group's rectangle is repainted";
   PaintNow(*host);
-  Screen s(*host);
+  Canvas s(*host);
   EXPECT_EQ(Rgb(s.At(D(13) + 4, y)), Rgb(kFill));
   EXPECT_EQ(Rgb(s.At(D(56) + 4, y)), Rgb(kSelFill));
 }
@@ -190,7 +176,7 @@ TEST_F(ButtonZones, ShapesFrameAndFillOrLeaveTheCaptionAlone) {
     Paint(button, c, k.shape);
     host->Invalidate();
     PaintNow(*host);
-    Screen s(*host);
+    Canvas s(*host);
     EXPECT_EQ(Rgb(s.At(left, top)), Rgb(k.corner)) << "shape " << k.shape;
     EXPECT_EQ(Rgb(s.At(left + 6, top + 6)), Rgb(k.inside)) << "shape " << k.shape;
     EXPECT_GT(s.Count(CRect(D(21), D(21), D(119), D(59)), c.caption), 10)
@@ -204,18 +190,18 @@ TEST_F(ButtonZones, DisabledButtonLooksTheSame) {
   button.Create(CRect(20, 20, 120, 60), host, 1, L"매수");
   Paint(button, Colours{}, 1);
   Add(button);
-  const Screen enabled(*host);
+  const Canvas enabled(*host);
   button.SetEnable(false);
   host->Invalidate();
   PaintNow(*host);
-  EXPECT_TRUE(Screen(*host) == enabled);
+  EXPECT_TRUE(Canvas(*host) == enabled);
 }
 
 TEST_F(ButtonZones, SetTextRepaintsAtOnceOtherSettersAtTheNextPaint) {
   CButtonObj button;
   button.Create(CRect(20, 20, 120, 60), host, 1, L"매수");
   Add(button);
-  const Screen before(*host);
+  const Canvas before(*host);
   const int x = D(21) + 6, y = D(21) + 6;
 
   button.SetBgColor(RGB(10, 200, 10));
@@ -224,15 +210,15 @@ TEST_F(ButtonZones, SetTextRepaintsAtOnceOtherSettersAtTheNextPaint) {
   button.SetShape(1);
   button.SetEnable(false);
   EXPECT_TRUE(UpdateRect(*host).IsRectEmpty()) << "no setter but SetText repaints";
-  zone_test::Pump();
-  EXPECT_TRUE(Screen(*host) == before);
+  zmtest::PumpPending();
+  EXPECT_TRUE(Canvas(*host) == before);
 
   button.SetText(L"매도");
   CRect zone(20, 20, 120, 60);
   host->LPtoDP(static_cast<RECT*>(&zone));
   EXPECT_EQ(UpdateRect(*host), zone);
   PaintNow(*host);
-  EXPECT_EQ(Rgb(Screen(*host).At(x, y)), Rgb(RGB(10, 200, 10))) << "the new fill shows with it";
+  EXPECT_EQ(Rgb(Canvas(*host).At(x, y)), Rgb(RGB(10, 200, 10))) << "the new fill shows with it";
 }
 
 TEST_F(ButtonZones, LentFontDrawsTheCaptionAndNullGivesTheOwnBack) {
@@ -241,20 +227,20 @@ TEST_F(ButtonZones, LentFontDrawsTheCaptionAndNullGivesTheOwnBack) {
   button.SetTextColor(RGB(0, 0, 255));
   Add(button);
   const CRect face(D(21), D(21), D(179), D(59));
-  const int own = Screen(*host).Count(face, RGB(0, 0, 255));
+  const int own = Canvas(*host).Count(face, RGB(0, 0, 255));
 
   CFont big;
   big.CreatePointFont(200, L"굴림");
   button.SetFont(&big);
   host->Invalidate();
   PaintNow(*host);
-  EXPECT_GT(Screen(*host).Count(face, RGB(0, 0, 255)), own * 2) << "the lent 20 pt font";
+  EXPECT_GT(Canvas(*host).Count(face, RGB(0, 0, 255)), own * 2) << "the lent 20 pt font";
 
   button.SetFont(nullptr);
   EXPECT_EQ(button.m_pFont, &button.m_font);
   host->Invalidate();
   PaintNow(*host);
-  EXPECT_EQ(Screen(*host).Count(face, RGB(0, 0, 255)), own);
+  EXPECT_EQ(Canvas(*host).Count(face, RGB(0, 0, 255)), own);
 }
 
 }  // namespace

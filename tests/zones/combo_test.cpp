@@ -8,71 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/canvas.h"
 #include "tests/zones/mouse_input.h"
 #include "zmzone/base_wnd.h"
 #include "zmzone/resource.h"
 
 namespace {
 
+using zmtest::BinDir;
+using zmtest::Canvas;
 using zmtest::Click;
 using zmtest::Pump;
 using zmtest::PumpUntil;
 
 constexpr CPoint kHostAt{100, 100};  // the host's client origin on the screen
 constexpr CRect kCombo{20, 20, 180, 40};
-
-// A 32-bit top-down picture to read pixels from.
-class Canvas {
- public:
-  Canvas(int cx, int cy) : m_cx(cx) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    dc.CreateCompatibleDC(nullptr);
-    void* pBits = nullptr;
-    m_bitmap.Attach(::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0));
-    m_pBits = static_cast<const std::uint32_t*>(pBits);
-    m_sel.emplace(dc, m_bitmap);
-  }
-  // A copy of a window's client area.
-  static std::unique_ptr<Canvas> Of(CWnd& wnd) {
-    CRect rc;
-    wnd.GetClientRect(&rc);
-    auto canvas = std::make_unique<Canvas>(rc.Width(), rc.Height());
-    CClientDC src(&wnd);
-    ::BitBlt(canvas->dc, 0, 0, rc.Width(), rc.Height(), src, 0, 0, SRCCOPY);
-    return canvas;
-  }
-  COLORREF At(int x, int y) const {
-    ::GdiFlush();
-    const std::uint32_t p = m_pBits[y * m_cx + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  int Count(const CRect& rc, const std::function<bool(COLORREF)>& pred) const {
-    int n = 0;
-    for (int y = rc.top; y < rc.bottom; ++y)
-      for (int x = rc.left; x < rc.right; ++x) n += pred(At(x, y)) ? 1 : 0;
-    return n;
-  }
-
-  CDC dc;
-
- private:
-  int m_cx;
-  CBitmap m_bitmap;
-  const std::uint32_t* m_pBits = nullptr;
-  std::optional<CSelection> m_sel;
-};
 
 // A zone that writes down the presses on it, in design coordinates: what
 // lies under an open list (a grid's rows, a button, in a real screen).
@@ -91,13 +45,6 @@ class ProbeZone : public CZoneObj {
 class Host : public CBaseWnd {};
 
 std::unique_ptr<Host> g_pHost;
-
-std::wstring BinDir() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring dir(path, n);
-  return dir.substr(0, dir.find_last_of(L"\\/") + 1);
-}
 
 CPoint OnScreen(CPoint device) { return device + CSize(kHostAt.x, kHostAt.y); }
 
@@ -302,17 +249,10 @@ TEST_F(ComboTest, AtScaleOneAndAHalfTheListOpensUnderTheScaledZoneWithItemsOf20P
 }
 
 TEST_F(ComboTest, AClickOnAnotherProgramsWindowClosesTheList) {
-  std::wstring cmd = L"\"" + BinDir() + L"zm_click_target.exe\" ZmComboTarget 220 150 150 100";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &si, &pi));
-  CKernelHandle process(pi.hProcess), thread(pi.hThread);
+  zmtest::ClickTarget other(L"ZmComboTarget", 220, 150, 150, 100);
+  ASSERT_TRUE(other.Started());
   HWND target = nullptr;
-  ASSERT_TRUE(PumpUntil(
-      [&] { return (target = ::FindWindowW(L"ZmClickTarget", L"ZmComboTarget")) != nullptr; },
-      20000));
+  ASSERT_TRUE(PumpUntil([&] { return (target = other.Find()) != nullptr; }, 20000));
   Pump(300);
 
   const CPoint zone = OnScreen({100, 30});
@@ -328,9 +268,9 @@ TEST_F(ComboTest, AClickOnAnotherProgramsWindowClosesTheList) {
   EXPECT_EQ(List().GetSelectedIndex(), -1);
 
   ::PostMessageW(target, WM_CLOSE, 0, 0);
-  ASSERT_EQ(::WaitForSingleObject(process.Get(), 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(::WaitForSingleObject(other.process.Get(), 10000), WAIT_OBJECT_0);
   DWORD code = 0;
-  ::GetExitCodeProcess(process.Get(), &code);
+  ::GetExitCodeProcess(other.process.Get(), &code);
   EXPECT_EQ(code, 1u) << "the other program got its click";
 }
 
@@ -400,13 +340,11 @@ TEST_F(ComboTest, TheArrowComesFromItsFileElseFromTheLibrary) {
     EXPECT_EQ(combo->m_bmArrow.bmWidth, c.cx);
     EXPECT_EQ(combo->m_bmArrow.bmHeight, c.cy);
     g_pHost->RedrawWindow();
-    auto screen = Canvas::Of(*g_pHost);
+    auto screen = std::make_unique<Canvas>(*g_pHost);
     // The arrow sits 2 pixels inside the zone's top right corner.
     const int x0 = kCombo.right - c.cx - 2, y0 = kCombo.top + 2;
     if (c.cx == 24) {
-      EXPECT_EQ(screen->Count(CRect(x0, y0, x0 + 24, y0 + 12),
-                              [](COLORREF p) { return p == RGB(200, 30, 40); }),
-                24 * 12);
+      EXPECT_EQ(screen->Count(CRect(x0, y0, x0 + 24, y0 + 12), RGB(200, 30, 40)), 24 * 12);
     } else {
       Canvas want(16, 16);
       want.dc.DrawBitmap(&library, 0, 0, 16, 16);
@@ -427,14 +365,12 @@ TEST_F(ComboTest, TheZoneShowsTheSelectedTextInItsCaptionColour) {
   constexpr COLORREF kCaption = RGB(200, 0, 0);
   combo->m_crCaption = kCaption;
   const CRect text(kCombo.left + 3, kCombo.top, kCombo.right - 16 - 4, kCombo.top + 20);
-  const auto caption = [&](const Canvas& s, const CRect& rc) {
-    return s.Count(rc, [&](COLORREF p) { return p == kCaption; });
-  };
-  EXPECT_EQ(caption(*Canvas::Of(*g_pHost), kCombo), 0) << "no selection, no text";
+  const auto caption = [&](const Canvas& s, const CRect& rc) { return s.Count(rc, kCaption); };
+  EXPECT_EQ(caption(*std::make_unique<Canvas>(*g_pHost), kCombo), 0) << "no selection, no text";
 
   combo->SetSelectedIndex(1);
   g_pHost->RedrawWindow();
-  auto screen = Canvas::Of(*g_pHost);
+  auto screen = std::make_unique<Canvas>(*g_pHost);
   EXPECT_GT(caption(*screen, text), 20) << "SK하이닉스 is written";
   EXPECT_EQ(caption(*screen, CRect(text.right, kCombo.top, kCombo.right, kCombo.bottom)), 0)
       << "nothing over the arrow";
@@ -451,12 +387,11 @@ TEST_F(ComboTest, TheRowUnderThePointerIsHighlighted) {
   zmtest::MoveTo(item.x, item.y);
   ASSERT_EQ(List().m_nHover, 1);
   List().UpdateWindow();
-  auto list = Canvas::Of(List());
+  auto list = std::make_unique<Canvas>(List());
   CRect rc;
   List().GetClientRect(&rc);
   const auto count = [&](int row, COLORREF c) {
-    return list->Count(CRect(0, row * 20, rc.right, std::min<int>(row * 20 + 20, rc.bottom)),
-                       [c](COLORREF p) { return p == c; });
+    return list->Count(CRect(0, row * 20, rc.right, std::min<int>(row * 20 + 20, rc.bottom)), c);
   };
   const COLORREF kBlue = RGB(30, 40, 235), kWhite = RGB(255, 255, 255), kInk = RGB(50, 50, 50);
   EXPECT_GT(count(1, kBlue), rc.right * 20 / 2) << "the hovered row is blue";

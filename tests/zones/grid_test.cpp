@@ -10,30 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/zones/mouse_input.h"
 #include "zmzone/grid_obj.h"
 #include "zmzone/zmzone.h"
 
 namespace {
 
-void PumpPending() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
-// Handles messages until pred holds or ms pass; the last answer of pred.
-template <class Pred>
-bool PumpUntil(Pred pred, int ms = 5000) {
-  const DWORD start = ::GetTickCount();
-  while (!pred()) {
-    if (static_cast<int>(::GetTickCount() - start) > ms) return pred();
-    PumpPending();
-    ::Sleep(5);
-  }
-  return true;
-}
+using zmtest::PumpPending;
+using zmtest::PumpUntil;
+using zmtest::Xdo;
+using zmtest::XdoPoint;
 
 // A frameless host at a known place on the screen, painting its children
 // around them. Hidden until a test needs the screen.
@@ -129,6 +115,19 @@ class GridTest : public ::testing::Test {
   void Click(int x, int y) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
     Send(WM_LBUTTONUP, 0, At(x, y));
+  }
+  // A second grid at (320, 10, 620, 210) with the column NAME and its own
+  // list, after the first; 20 rows in each.
+  void AddOtherGrid(CStockGrid& other, CPacketArray& otherList) {
+    other.Create(CRect(320, 10, 620, 210), &host);
+    other.AddCol(L"NAME", 100, L"", 0);
+    other.SetList(&otherList);
+    host.m_listZone.push_back(&other);
+    grid.SetList(&list);
+    for (int i = 0; i < 20; ++i) {
+      grid.AddRow(Row(L"x"));
+      other.AddRow(Row(L"y"));
+    }
   }
   int Pos() { return grid.m_wndVScroll.GetScrollPos(); }
   void Scroll(UINT code, int pos = 0) {
@@ -369,16 +368,8 @@ TEST_F(GridTest, ColumnEdgeHoverThenPressResizesInsteadOfSorting) {
 
 TEST_F(GridTest, WheelScrollsOnlyTheGridUnderThePointer) {
   CStockGrid other;
-  other.Create(CRect(320, 10, 620, 210), &host);
-  other.AddCol(L"NAME", 100, L"", 0);
   CPacketArray otherList;
-  other.SetList(&otherList);
-  host.m_listZone.push_back(&other);
-  grid.SetList(&list);
-  for (int i = 0; i < 20; ++i) {
-    grid.AddRow(Row(L"x"));
-    other.AddRow(Row(L"y"));
-  }
+  AddOtherGrid(other, otherList);
   POINT overGrid{100, 100}, overOther{400, 100};
   host.ClientToScreen(&overGrid);
   host.ClientToScreen(&overOther);
@@ -498,34 +489,6 @@ TEST_F(GridTest, AnEmptyListDrawsEmptyRowsWithLinesNoListOnlyTheHeader) {
 
 // ---- the real pointer on the virtual display
 
-std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
-// Runs xdotool (a program of the display's own system, started through
-// Wine) and handles messages until it has finished.
-bool Xdo(const std::string& args) {
-  static int n = 0;
-  const std::string marker =
-      "/tmp/zm-grid-xdo-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++n);
-  std::wstring cmd =
-      L"Z:\\bin\\sh -c \"xdotool " + Widen(args) + L"; touch " + Widen(marker) + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-    return false;
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
-  std::wstring dos = L"Z:" + Widen(marker);
-  for (auto& c : dos)
-    if (c == L'/') c = L'\\';
-  const bool done = PumpUntil(
-      [&] { return ::GetFileAttributesW(dos.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
-  ::DeleteFileW(dos.c_str());
-  PumpPending();
-  return done;
-}
-
 class GridMouseTest : public GridTest {
  protected:
   void SetUp() override {
@@ -534,12 +497,6 @@ class GridMouseTest : public GridTest {
     host.SetForegroundWindow();
     host.SetFocus();
     host.UpdateWindow();
-  }
-  // "X Y" of a point of the host's client area on the screen.
-  std::string Screen(int x, int y) {
-    POINT p{x, y};
-    host.ClientToScreen(&p);
-    return std::to_string(p.x) + " " + std::to_string(p.y);
   }
 };
 
@@ -556,7 +513,7 @@ TEST_F(GridMouseTest, HeaderClicksCycleTheSort) {
                         {150, 0, {L"30", L"4", L"100"}},
                         {40, 1, {L"4", L"30", L"100"}}};
   for (const Step& s : steps) {
-    ASSERT_TRUE(Xdo("mousemove " + Screen(s.x, 20) + " click 1"));
+    ASSERT_TRUE(Xdo("mousemove " + XdoPoint(host, s.x, 20) + " click 1"));
     EXPECT_TRUE(PumpUntil([&] { return grid.m_nSortOrder == s.order && Shown(grid) == s.shown; }))
         << "click at " << s.x << ": order " << grid.m_nSortOrder;
   }
@@ -564,20 +521,20 @@ TEST_F(GridMouseTest, HeaderClicksCycleTheSort) {
 
 TEST_F(GridMouseTest, DraggingAColumnEdgeWithTheSizingCursor) {
   Fill({L"B", L"A"});
-  ASSERT_TRUE(Xdo("mousemove " + Screen(110, 20)));
+  ASSERT_TRUE(Xdo("mousemove " + XdoPoint(host, 110, 20)));
   EXPECT_TRUE(PumpUntil([&] { return grid.m_bOverSep; }));
   CURSORINFO ci{};
   ci.cbSize = sizeof ci;
   ASSERT_TRUE(::GetCursorInfo(&ci));
   EXPECT_EQ(ci.hCursor, ::LoadCursor(nullptr, IDC_SIZEWE)) << "east-west cursor over the edge";
 
-  ASSERT_TRUE(Xdo("mousedown 1 mousemove " + Screen(70, 22) + " mousemove " + Screen(60, 20) +
-                  " mouseup 1"));
+  ASSERT_TRUE(Xdo("mousedown 1 mousemove " + XdoPoint(host, 70, 22) + " mousemove " +
+                  XdoPoint(host, 60, 20) + " mouseup 1"));
   EXPECT_TRUE(PumpUntil([&] { return grid.m_arrCol[0].nWidth == 50 && !grid.m_bResizing; }))
       << "width " << grid.m_arrCol[0].nWidth;
   EXPECT_EQ(grid.m_nSortOrder, 0) << "the press was no sort";
 
-  ASSERT_TRUE(Xdo("mousemove " + Screen(30, 20)));
+  ASSERT_TRUE(Xdo("mousemove " + XdoPoint(host, 30, 20)));
   EXPECT_TRUE(PumpUntil([&] { return !grid.m_bOverSep; }));
   ASSERT_TRUE(::GetCursorInfo(&ci));
   EXPECT_EQ(ci.hCursor, ::LoadCursor(nullptr, IDC_ARROW));
@@ -585,21 +542,13 @@ TEST_F(GridMouseTest, DraggingAColumnEdgeWithTheSizingCursor) {
 
 TEST_F(GridMouseTest, WheelOverTheGridAndOverAnotherZone) {
   CStockGrid other;
-  other.Create(CRect(320, 10, 620, 210), &host);
-  other.AddCol(L"NAME", 100, L"", 0);
   CPacketArray otherList;
-  other.SetList(&otherList);
-  host.m_listZone.push_back(&other);
-  grid.SetList(&list);
-  for (int i = 0; i < 20; ++i) {
-    grid.AddRow(Row(L"x"));
-    other.AddRow(Row(L"y"));
-  }
-  ASSERT_TRUE(Xdo("mousemove " + Screen(200, 100) + " click 1 click 5 click 5"));
+  AddOtherGrid(other, otherList);
+  ASSERT_TRUE(Xdo("mousemove " + XdoPoint(host, 200, 100) + " click 1 click 5 click 5"));
   EXPECT_TRUE(PumpUntil([&] { return Pos() == 2; })) << Pos();
   ASSERT_TRUE(Xdo("click 4"));
   EXPECT_TRUE(PumpUntil([&] { return Pos() == 1; })) << Pos();
-  ASSERT_TRUE(Xdo("mousemove " + Screen(500, 100) + " click 5"));
+  ASSERT_TRUE(Xdo("mousemove " + XdoPoint(host, 500, 100) + " click 5"));
   EXPECT_TRUE(PumpUntil([&] { return other.m_wndVScroll.GetScrollPos() == 1; }));
   EXPECT_EQ(Pos(), 1) << "the wheel over another zone leaves the grid";
   host.m_listZone.pop_back();
@@ -617,8 +566,7 @@ TEST_F(GridMouseTest, ScrollBarRepaintsAfterRowsAndScrollsARowOnItsArrow) {
   CRect rc;
   grid.m_wndVScroll.GetWindowRect(&rc);
   const int arrow = ::GetSystemMetrics(SM_CYVSCROLL);
-  const std::string down =
-      std::to_string(rc.CenterPoint().x) + " " + std::to_string(rc.bottom - arrow / 2);
+  const std::string down = XdoPoint(POINT{rc.CenterPoint().x, rc.bottom - arrow / 2});
   ASSERT_TRUE(Xdo("mousemove " + down + " click 1"));
   EXPECT_TRUE(PumpUntil([&] { return Pos() == 1; })) << Pos();
   EXPECT_EQ(grid.m_arrRow[Pos()].GetString(L"NAME", L""), L"1") << "row 1 shows first";

@@ -266,28 +266,14 @@ TEST_F(HookTest, AConsumedClickGoesNoFurther) {
   EXPECT_EQ(under.presses.size(), 2u);
 }
 
-// The directory of this test program, where the helper programs are.
-std::wstring BinDir() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring dir(path, n);
-  return dir.substr(0, dir.find_last_of(L"\\/") + 1);
-}
-
 TEST_F(HookTest, AClickOnAnotherProgramsWindowIsReported) {
-  std::wstring cmd = L"\"" + BinDir() + L"zm_click_target.exe\" ZmHookTarget 600 400 120 90";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &si, &pi));
-  CKernelHandle process(pi.hProcess), thread(pi.hThread);
+  zmtest::ClickTarget other(L"ZmHookTarget", 600, 400, 120, 90);
+  ASSERT_TRUE(other.Started());
   HWND target = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (target = ::FindWindowW(L"ZmClickTarget", L"ZmHookTarget")); },
-                        20000));
+  ASSERT_TRUE(PumpUntil([&] { return (target = other.Find()) != nullptr; }, 20000));
   DWORD pid = 0;
   ::GetWindowThreadProcessId(target, &pid);
-  EXPECT_EQ(pid, pi.dwProcessId);
+  EXPECT_EQ(pid, other.dwProcessId);
   Pump(300);
 
   Recorder w(300, 200);
@@ -298,9 +284,9 @@ TEST_F(HookTest, AClickOnAnotherProgramsWindowIsReported) {
   EXPECT_EQ(w.presses, (std::vector<CPoint>{{650, 440}}));
 
   ::PostMessageW(target, WM_CLOSE, 0, 0);
-  ASSERT_EQ(::WaitForSingleObject(process.Get(), 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(::WaitForSingleObject(other.process.Get(), 10000), WAIT_OBJECT_0);
   DWORD code = 0;
-  ::GetExitCodeProcess(process.Get(), &code);
+  ::GetExitCodeProcess(other.process.Get(), &code);
   EXPECT_EQ(code, 1u) << "the other program got its click too";
 }
 

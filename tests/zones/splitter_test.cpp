@@ -6,67 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/canvas.h"
 #include "tests/zones/button_family_support.h"
 #include "zmzone/resource.h"
 #include "zmzone/zone_splitter.h"
 
 namespace {
 
-using zone_test::Pump;
-using zone_test::PumpUntil;
-using zone_test::Rgb;
+using zmtest::PumpPending;
+using zmtest::PumpUntil;
+using zmtest::Rgb;
+using zmtest::XdoPoint;
+using zmtest::Xdotool;
 
 constexpr COLORREF kBar = RGB(200, 0, 0);
 constexpr int kBarWidth = 6;
-
-bool FileExists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Runs xdotool with the given commands on the display, then touches a file
-// whose appearance tells that it is done. The program runs outside Wine, so
-// only its result is seen, not its process.
-class Xdotool {
- public:
-  explicit Xdotool(const std::string& commands) {
-    static int count = 0;
-    const std::string name = "/tmp/zm_splitter_" + std::to_string(::GetCurrentProcessId()) + "_" +
-                             std::to_string(++count) + ".done";
-    m_marker = L"Z:" + std::wstring(name.begin(), name.end());
-    for (wchar_t& c : m_marker)
-      if (c == L'/') c = L'\\';
-    ::DeleteFileW(m_marker.c_str());
-    const std::string line = "/bin/sh -c \"xdotool " + commands + "; touch " + name + "\"";
-    std::wstring wide(line.begin(), line.end());
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    // A Unix program starts without a process handle of its own here.
-    ::CreateProcessW(L"/bin/sh", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                     &pi);
-    if (pi.hProcess) ::CloseHandle(pi.hProcess);
-    if (pi.hThread) ::CloseHandle(pi.hThread);
-  }
-  ~Xdotool() { ::DeleteFileW(m_marker.c_str()); }
-
-  // Pumps messages while xdotool runs.
-  bool RunWithMessages(DWORD ms = 15000) {
-    return PumpUntil([this] { return FileExists(m_marker); }, ms);
-  }
-  // Waits without taking any message: the input piles up for later.
-  bool RunWithoutMessages(DWORD ms = 15000) {
-    for (DWORD waited = 0; waited < ms; waited += 20) {
-      if (FileExists(m_marker)) return true;
-      ::Sleep(20);
-    }
-    return false;
-  }
-
- private:
-  std::wstring m_marker;
-};
-
-std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
 CRect RectInParent(CWnd& wnd) {
   CRect rc;
@@ -85,6 +39,16 @@ class Splitter : public ::testing::Test {
     split.reset();
     if (host) host->m_listZone.clear();
   }
+  // Zones one above the other, 20..140 and 140..280, across x 20..380; the
+  // bar on their boundary.
+  void MakeHorizontal() {
+    MakeHost();
+    zone1.SetZone(CRect(20, 20, 380, 140));
+    zone2.SetZone(CRect(20, 140, 380, 280));
+    split = std::make_unique<CZoneSplitter>();
+    ASSERT_TRUE(split->Create(host, 0, &zone1, &zone2, kBarWidth, kBar));
+    split->MoveWindow(20, 140, 360, kBarWidth);
+  }
   CPoint OnScreen(int x, int y) {
     CPoint p(x, y);
     host->ClientToScreen(&p);
@@ -96,9 +60,8 @@ class Splitter : public ::testing::Test {
     const CPoint from = OnScreen(x, y), to = OnScreen(toX, toY);
     const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
     ASSERT_EQ(::WindowFromPoint(from), split->GetSafeHwnd()) << "another window covers the bar";
-    Xdotool run("mousemove " + Point(from.x, from.y) +
-                " sleep 0.2 mousedown 1 sleep 0.3 mousemove " + Point(mid.x, mid.y) +
-                " sleep 0.2 mousemove " + Point(to.x, to.y) + " sleep 0.2 mouseup 1");
+    Xdotool run("mousemove " + XdoPoint(from) + " sleep 0.2 mousedown 1 sleep 0.3 mousemove " +
+                XdoPoint(mid) + " sleep 0.2 mousemove " + XdoPoint(to) + " sleep 0.2 mouseup 1");
     ASSERT_TRUE(run.RunWithMessages()) << "xdotool did not finish";
     ASSERT_TRUE(PumpUntil([&] { return !split->m_bDragging; }, 3000));
     PumpUntil(nullptr, 100);
@@ -169,12 +132,7 @@ TEST_F(Splitter, CursorOverTheBarFollowsItsOrientation) {
 }
 
 TEST_F(Splitter, PaintsInItsColourAndTimer1010RepaintsOnce) {
-  MakeHost();
-  zone1.SetZone(CRect(20, 20, 380, 140));
-  zone2.SetZone(CRect(20, 140, 380, 280));
-  split = std::make_unique<CZoneSplitter>();
-  ASSERT_TRUE(split->Create(host, 0, &zone1, &zone2, kBarWidth, kBar));
-  split->MoveWindow(20, 140, 360, kBarWidth);
+  ASSERT_NO_FATAL_FAILURE(MakeHorizontal());
   split->UpdateWindow();
   {
     CClientDC dc(split.get());
@@ -190,19 +148,13 @@ TEST_F(Splitter, PaintsInItsColourAndTimer1010RepaintsOnce) {
   EXPECT_FALSE(split->KillTimer(CZoneSplitter::kRepaintTimer)) << "the timer stopped itself";
 }
 
-// Zones one above the other, 20..140 and 140..280, across x 20..380; the
-// bar sits on their boundary.
+// The zones and bar of MakeHorizontal, shown.
 class HorizontalSplitter : public Splitter {
  protected:
   void SetUp() override {
-    MakeHost();
-    zone1.SetZone(CRect(20, 20, 380, 140));
-    zone2.SetZone(CRect(20, 140, 380, 280));
-    split = std::make_unique<CZoneSplitter>();
-    ASSERT_TRUE(split->Create(host, 0, &zone1, &zone2, kBarWidth, kBar));
-    split->MoveWindow(20, 140, 360, kBarWidth);
+    ASSERT_NO_FATAL_FAILURE(MakeHorizontal());
     host->UpdateWindow();
-    Pump();
+    PumpPending();
   }
   void ExpectBoundary(int y) {
     CRect r1, r2;
@@ -228,7 +180,7 @@ TEST_F(HorizontalSplitter, DragMovesTheBoundaryToTheBarsTopWithinTheRange) {
     zone1.SetZone(CRect(20, 20, 380, 140));
     zone2.SetZone(CRect(20, 140, 380, 280));
     split->MoveWindow(20, 140, 360, kBarWidth);
-    Pump();
+    PumpPending();
     Drag(200, 143, c.to.x, c.to.y);
     EXPECT_EQ(RectInParent(*split), CRect(20, c.barTop, 380, c.barTop + kBarWidth));
     ExpectBoundary(c.barTop);
@@ -241,10 +193,10 @@ TEST_F(HorizontalSplitter, ReleaseBeforeTheFirstTickStillMovesTheBoundary) {
   // pile up before any message is taken, so the first tick comes after the
   // release.
   split->MoveWindow(20, 100, 360, kBarWidth);
-  Pump();
+  PumpPending();
   const CPoint at = OnScreen(200, 103);
   ASSERT_EQ(::WindowFromPoint(at), split->GetSafeHwnd()) << "another window covers the bar";
-  Xdotool run("mousemove " + Point(at.x, at.y) + " sleep 0.2 mousedown 1 mouseup 1");
+  Xdotool run("mousemove " + XdoPoint(at) + " sleep 0.2 mousedown 1 mouseup 1");
   ASSERT_TRUE(run.RunWithoutMessages());
   ::Sleep(200);
   PumpUntil(
@@ -275,7 +227,7 @@ TEST_F(Splitter, VerticalDragAtScaleTwoStopsShortOfZone2sRight) {
   split = std::make_unique<CZoneSplitter>();
   ASSERT_TRUE(split->Create(host, 1, &zone1, &zone2, kBarWidth, kBar));
   split->MoveWindow(200, 20, kBarWidth, 260);
-  Pump();
+  PumpPending();
 
   Drag(203, 150, 395, 200);
   // 380 − 6 pixels is design 187; y stays on the range's top.

@@ -12,12 +12,7 @@
 
 namespace {
 
-using zone_test::Mouse;
-using zone_test::PaintNow;
-using zone_test::Received;
-using zone_test::Rgb;
-using zone_test::Screen;
-using zone_test::UpdateRect;
+using namespace zone_test;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -61,18 +56,13 @@ class Page : public CZoneObj {
 };
 
 // Host at scale 1: 400 × 300 pixels, one design unit a pixel.
-class TabZones : public ::testing::Test {
+class TabZones : public zone_test::HostTest<400, 300> {
  protected:
-  void SetUp() override { host = zone_test::MakeHost(400, 300); }
-  void TearDown() override { host->m_listZone.clear(); }
+  // Adds and paints the zone, then forgets the messages sent so far.
   void Add(CZoneObj& zone) {
-    host->m_listZone.push_back(&zone);
-    host->Invalidate();
-    PaintNow(*host);
+    HostTest::Add(zone);
     host->received.clear();
   }
-
-  zone_test::RecordingHost* host = nullptr;
 };
 
 TEST_F(TabZones, StripGrowsWithTallerTabsAndOnlyThenLaysPagesOut) {
@@ -252,7 +242,7 @@ TEST_F(TabZones, StripDrawnGreyCurrentTabBlueWithWhiteTitle) {
     tabs.AddTab(L"현재가", &p0, 80, 24);
     tabs.AddTab(L"호가", &p1, 80, 20);
     Add(tabs);
-    const Screen s(*host);
+    const Canvas s(*host);
 
     // Strip rows 10..33 (position 0) or 266..289 (position 1); tabs drawn
     // from x 14, one row inside the strip.

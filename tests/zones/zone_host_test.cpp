@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/canvas.h"
+#include "tests/zones/mouse_input.h"
 #include "zmzone/zmzone.h"
 #include "zmzone/zone_math.h"
 
@@ -28,54 +30,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kNoFill = 0xFFFFFFFF;
 
-void PumpPending() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
-// A top-down 32-bit picture with its own memory context.
-class Canvas {
- public:
-  Canvas(int width, int height) : m_width(width), m_height(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dc.Attach(::CreateCompatibleDC(nullptr));
-    void* bits = nullptr;
-    m_bitmap.Attach(::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    m_bits = static_cast<const std::uint32_t*>(bits);
-    m_sel = std::make_unique<CSelection>(dc, m_bitmap);
-  }
-
-  COLORREF At(int x, int y) const {
-    ::GdiFlush();
-    const std::uint32_t p = m_bits[y * m_width + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  // Pixels of rc (clipped to the picture) that are not c.
-  int CountNot(const RECT& rc, COLORREF c) const {
-    int n = 0;
-    for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, m_height); ++y)
-      for (int x = std::max<int>(rc.left, 0); x < std::min<int>(rc.right, m_width); ++x)
-        if (At(x, y) != c) ++n;
-    return n;
-  }
-
-  CDC dc;
-
- private:
-  int m_width, m_height;
-  CBitmap m_bitmap;
-  const std::uint32_t* m_bits = nullptr;
-  std::unique_ptr<CSelection> m_sel;
-};
+using zmtest::Canvas;
+using zmtest::PumpPending;
 
 // A zone that tells what it was given and paints what it is told.
 class RecordingZone : public CZoneObj {
@@ -176,13 +132,8 @@ RecordingZone& AddZone(CBaseWnd& host, std::vector<std::unique_ptr<RecordingZone
 
 // The window's client area as the display shows it after a full repaint.
 std::unique_ptr<Canvas> Snapshot(CWnd& wnd) {
-  CRect rc;
-  wnd.GetClientRect(&rc);
   wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  auto canvas = std::make_unique<Canvas>(rc.Width(), rc.Height());
-  CClientDC dc(&wnd);
-  ::BitBlt(canvas->dc, 0, 0, rc.Width(), rc.Height(), dc, 0, 0, SRCCOPY);
-  return canvas;
+  return std::make_unique<Canvas>(wnd);
 }
 
 // ---- scale and conversions ----
