@@ -30,7 +30,9 @@ const std::string& Stream(int which) {
   return which == 0 ? many : one;
 }
 
-void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "1KiB packets" : "1MiB packet"); }
+void Label(benchmark::State& state) {
+  state.SetLabel(state.range(0) == 0 ? "1KiB packets" : "1MiB packet");
+}
 
 void BM_Framing(benchmark::State& state) {
   const std::string& s = Stream(state.range(0));
@@ -78,7 +80,8 @@ void BM_WireToText(benchmark::State& state) {
     for (size_t at = 0; at + frame <= s.size(); at += frame)
       benchmark::DoNotOptimize(zm::WireToText(std::string_view(s).substr(at, frame - 1)));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
-  state.SetLabel(state.range(0) == 0 ? "1KiB packets, conversion only" : "1MiB packet, conversion only");
+  state.SetLabel(state.range(0) == 0 ? "1KiB packets, conversion only"
+                                     : "1MiB packet, conversion only");
 }
 
 BENCHMARK(BM_Framing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -92,7 +95,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration) continue;
-      const double rate = r.counters.count("bytes_per_second") ? double(r.counters.at("bytes_per_second")) : 0;
+      const double rate =
+          r.counters.count("bytes_per_second") ? double(r.counters.at("bytes_per_second")) : 0;
       if (r.benchmark_name().starts_with("BM_Framing")) framing_[r.report_label] = rate;
       if (r.benchmark_name().starts_with("BM_MemmemScan")) scan_[r.report_label] = rate;
     }
@@ -101,8 +105,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     for (const auto& [label, rate] : framing_) {
       const double scan = scan_[label];
-      std::printf("%-14s framing %8.1f MiB/s, memmem %8.1f MiB/s, framing/memmem %.3f\n", label.c_str(),
-                  rate / (1 << 20), scan / (1 << 20), scan > 0 ? rate / scan : 0);
+      std::printf("%-14s framing %8.1f MiB/s, memmem %8.1f MiB/s, framing/memmem %.3f\n",
+                  label.c_str(), rate / (1 << 20), scan / (1 << 20), scan > 0 ? rate / scan : 0);
     }
   }
 

@@ -19,13 +19,12 @@ Packet MakePacket(size_t size) {
 }
 
 const Packet& Cached(size_t size) {
-  static const Packet small = MakePacket(1 << 10), medium = MakePacket(64 << 10), large = MakePacket(1 << 20);
+  static const Packet small = MakePacket(1 << 10), medium = MakePacket(64 << 10),
+                      large = MakePacket(1 << 20);
   return size <= (1 << 10) ? small : size <= (64 << 10) ? medium : large;
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20);
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20); }
 
 void BM_GetStringLast(benchmark::State& state) {
   const Packet& p = Cached(state.range(0));

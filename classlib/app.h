@@ -12,40 +12,40 @@
 #include "classlib/wnd.h"
 
 class CWinApp : public CCmdTarget {
-public:
-    // The title of the program's message boxes; null takes the executable's
-    // file name without its extension.
-    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
-    ~CWinApp() override;
+ public:
+  // The title of the program's message boxes; null takes the executable's
+  // file name without its extension.
+  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  ~CWinApp() override;
 
-    // Start-up; FALSE ends the program (ExitInstance still runs).
-    virtual BOOL InitInstance();
-    // Clean-up; returns the process exit code (the quit message's code).
-    virtual int ExitInstance();
-    // The message loop until WM_QUIT; returns ExitInstance().
-    virtual int Run();
-    // Takes, pre-translates and dispatches one message; FALSE on WM_QUIT.
-    virtual BOOL PumpMessage();
-    // The walk from the message's window up through its parents: each
-    // window's object (where there is one) is offered the message, stopping
-    // after the main window; TRUE as soon as one consumes it.
-    virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Start-up; FALSE ends the program (ExitInstance still runs).
+  virtual BOOL InitInstance();
+  // Clean-up; returns the process exit code (the quit message's code).
+  virtual int ExitInstance();
+  // The message loop until WM_QUIT; returns ExitInstance().
+  virtual int Run();
+  // Takes, pre-translates and dispatches one message; FALSE on WM_QUIT.
+  virtual BOOL PumpMessage();
+  // The walk from the message's window up through its parents: each
+  // window's object (where there is one) is offered the message, stopping
+  // after the main window; TRUE as soon as one consumes it.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
 
-    // A message box titled with the application's name, owned by the main
-    // window when there is one.
-    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType = MB_OK);
-    void SetRegistryKey(LPCTSTR lpszRegistryKey) { m_strRegistryKey = lpszRegistryKey; }
-    const TString& GetAppName() const { return m_strAppName; }
+  // A message box titled with the application's name, owned by the main
+  // window when there is one.
+  int DoMessageBox(LPCTSTR lpszPrompt, UINT nType = MB_OK);
+  void SetRegistryKey(LPCTSTR lpszRegistryKey) { m_strRegistryKey = lpszRegistryKey; }
+  const TString& GetAppName() const { return m_strAppName; }
 
-    CWnd* m_pMainWnd = nullptr;       // the main window (not owned)
-    HINSTANCE m_hInstance = nullptr;  // the module's instance
-    LPTSTR m_lpCmdLine = nullptr;     // as WinMain received it
-    int m_nCmdShow = SW_SHOWNORMAL;
-    TString m_strAppName;
-    TString m_strRegistryKey;
+  CWnd* m_pMainWnd = nullptr;       // the main window (not owned)
+  HINSTANCE m_hInstance = nullptr;  // the module's instance
+  LPTSTR m_lpCmdLine = nullptr;     // as WinMain received it
+  int m_nCmdShow = SW_SHOWNORMAL;
+  TString m_strAppName;
+  TString m_strRegistryKey;
 
-protected:
-    int m_nExitCode = 0;  // from WM_QUIT
+ protected:
+  int m_nExitCode = 0;  // from WM_QUIT
 };
 
 // The module's application object, or nullptr.

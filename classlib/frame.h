@@ -15,22 +15,22 @@
 #include "classlib/wnd.h"
 
 class CFrameWnd : public CWnd {
-public:
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW,
-                   CWnd* pParentWnd = nullptr);
+ public:
+  BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW,
+                 CWnd* pParentWnd = nullptr);
 
-    // The pane's window (any window with id IDW_PANE_FIRST) and its object.
-    HWND GetPaneHwnd() const { return ::GetDlgItem(m_hWnd, IDW_PANE_FIRST); }
-    CWnd* GetPane() const { return FromHandle(GetPaneHwnd()); }
-    // Moves the pane over the client area.
-    virtual void RecalcLayout();
+  // The pane's window (any window with id IDW_PANE_FIRST) and its object.
+  HWND GetPaneHwnd() const { return ::GetDlgItem(m_hWnd, IDW_PANE_FIRST); }
+  CWnd* GetPane() const { return FromHandle(GetPaneHwnd()); }
+  // Moves the pane over the client area.
+  virtual void RecalcLayout();
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    BOOL OnCmdMsg(UINT nID, int nCode) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCmdMsg(UINT nID, int nCode) override;
 
-protected:
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnSetFocus(HWND hOldWnd) override;
+ protected:
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnSetFocus(HWND hOldWnd) override;
 
-    HICON m_hIcon = nullptr;  // icon of the resource set, for the default class
+  HICON m_hIcon = nullptr;  // icon of the resource set, for the default class
 };

@@ -11,26 +11,26 @@
 #include "classlib/dc.h"
 
 class CMemoryDC : public CDC {
-public:
-    // pRect in the target's logical units; null takes the target's clip box.
-    explicit CMemoryDC(CDC* pDC, const RECT* pRect = nullptr);
-    CMemoryDC(const CMemoryDC&) = delete;
-    CMemoryDC& operator=(const CMemoryDC&) = delete;
-    ~CMemoryDC() override;
+ public:
+  // pRect in the target's logical units; null takes the target's clip box.
+  explicit CMemoryDC(CDC* pDC, const RECT* pRect = nullptr);
+  CMemoryDC(const CMemoryDC&) = delete;
+  CMemoryDC& operator=(const CMemoryDC&) = delete;
+  ~CMemoryDC() override;
 
-    CMemoryDC* operator->() { return this; }
-    operator CMemoryDC*() { return this; }
+  CMemoryDC* operator->() { return this; }
+  operator CMemoryDC*() { return this; }
 
-    // False when drawing goes straight to the target (a printer, or no
-    // off-screen bitmap could be made).
-    bool IsOffscreen() const { return m_bMemDC; }
+  // False when drawing goes straight to the target (a printer, or no
+  // off-screen bitmap could be made).
+  bool IsOffscreen() const { return m_bMemDC; }
 
-private:
-    CBitmap m_bitmap;             // the off-screen picture
-    HGDIOBJ m_oldBitmap = nullptr;  // selected before it, selected back at the end
-    CDC* m_pDC;                   // the target
-    CRect m_rect;                 // the area drawn, in the target's logical units
-    bool m_bMemDC;                // off-screen unless the target prints
+ private:
+  CBitmap m_bitmap;               // the off-screen picture
+  HGDIOBJ m_oldBitmap = nullptr;  // selected before it, selected back at the end
+  CDC* m_pDC;                     // the target
+  CRect m_rect;                   // the area drawn, in the target's logical units
+  bool m_bMemDC;                  // off-screen unless the target prints
 
-    void DrawDirectly();
+  void DrawDirectly();
 };

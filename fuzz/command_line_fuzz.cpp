@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ok = zm::ReadCommandLine(text, s);
   Check(s.m_bXSwitch == 0 || s.m_bXSwitch == 1);
   if (text.find(".exe") == std::string_view::npos) {
-    Check(!ok && s.m_strServer == zm::kDefaultServer && s.m_nPort == zm::kDefaultPort && s.m_nSeq == 0);
+    Check(!ok && s.m_strServer == zm::kDefaultServer && s.m_nPort == zm::kDefaultPort &&
+          s.m_nSeq == 0);
   }
   if (ok) Check(!s.m_strServer.empty() && s.m_strServer.find(' ') == std::string::npos);
 

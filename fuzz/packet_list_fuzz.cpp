@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (char sep : {zm::kRowSeparator, zm::kCellSeparator}) {
     for (std::string_view token : zm::SplitTokens(text, sep)) {
-      if (token.empty() || token.data() < text.data() || token.data() + token.size() > text.data() + text.size())
+      if (token.empty() || token.data() < text.data() ||
+          token.data() + token.size() > text.data() + text.size())
         std::abort();
       if (token.front() == sep) std::abort();
     }

@@ -105,7 +105,8 @@ class BasicPacket {
       while (i < v.size() && v[i] == Ch(',')) ++i;
     };
     auto is_space = [](Ch c) {
-      return c == Ch(' ') || c == Ch('\t') || c == Ch('\n') || c == Ch('\v') || c == Ch('\f') || c == Ch('\r');
+      return c == Ch(' ') || c == Ch('\t') || c == Ch('\n') || c == Ch('\v') || c == Ch('\f') ||
+             c == Ch('\r');
     };
     for (skip_commas(); i < v.size() && is_space(v[i]); skip_commas()) ++i;
     bool negative = false;

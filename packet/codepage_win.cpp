@@ -12,7 +12,8 @@ std::u16string ToWide(UINT cp, std::string_view in) {
   if (in.empty()) return {};
   const int n = MultiByteToWideChar(cp, 0, in.data(), static_cast<int>(in.size()), nullptr, 0);
   std::u16string out(static_cast<size_t>(n), u'\0');
-  MultiByteToWideChar(cp, 0, in.data(), static_cast<int>(in.size()), reinterpret_cast<wchar_t*>(out.data()), n);
+  MultiByteToWideChar(cp, 0, in.data(), static_cast<int>(in.size()),
+                      reinterpret_cast<wchar_t*>(out.data()), n);
   return out;
 }
 
@@ -21,7 +22,8 @@ std::string FromWide(UINT cp, std::u16string_view in) {
   const auto* w = reinterpret_cast<const wchar_t*>(in.data());
   // No best-fit look-alikes: what the code page lacks becomes its default character.
   const DWORD flags = cp == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  const int n = WideCharToMultiByte(cp, flags, w, static_cast<int>(in.size()), nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(cp, flags, w, static_cast<int>(in.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(cp, flags, w, static_cast<int>(in.size()), out.data(), n, nullptr, nullptr);
   return out;

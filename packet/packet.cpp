@@ -8,13 +8,15 @@ namespace {
 
 // Plain ASCII reads the same in every form, so it needs no conversion.
 bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
 std::string Packet::ToUtf8() const {
-  std::string out = IsAscii(text_) ? text_ : zm::codepage::Utf16ToUtf8(zm::codepage::AnsiToUtf16(text_));
+  std::string out =
+      IsAscii(text_) ? text_ : zm::codepage::Utf16ToUtf8(zm::codepage::AnsiToUtf16(text_));
   out.push_back('\0');
   return out;
 }

@@ -27,7 +27,8 @@ inline constexpr char kCellSeparator = '|';
 // empty token is never produced; nullopt when only separators remain. In
 // narrow text a trail byte is never taken as a separator.
 template <class Ch>
-std::optional<std::basic_string_view<Ch>> NextToken(std::basic_string_view<Ch> text, Ch separator, size_t& pos) {
+std::optional<std::basic_string_view<Ch>> NextToken(std::basic_string_view<Ch> text, Ch separator,
+                                                    size_t& pos) {
   while (pos < text.size() && text[pos] == separator) ++pos;
   if (pos >= text.size()) return std::nullopt;
   const size_t start = pos;

@@ -21,7 +21,8 @@ inline constexpr unsigned char kSafeByteLimit = 0x40;
 // Length in code units of the character at `i` (2 for a lead byte with its
 // trail byte in narrow text, else 1).
 template <class Ch>
-size_t CharLength(std::basic_string_view<Ch> text, size_t i, [[maybe_unused]] const bool* lead = nullptr) {
+size_t CharLength(std::basic_string_view<Ch> text, size_t i,
+                  [[maybe_unused]] const bool* lead = nullptr) {
   if constexpr (kDoubleByteAware<Ch>) {
     if (!lead) lead = codepage::LeadByteTable();
     return (lead[static_cast<unsigned char>(text[i])] && i + 1 < text.size()) ? 2 : 1;
@@ -33,7 +34,8 @@ size_t CharLength(std::basic_string_view<Ch> text, size_t i, [[maybe_unused]] co
 // Position of the first match of `pattern` at or after `from` (which starts a
 // character), or npos.
 template <class Ch>
-size_t FindText(std::basic_string_view<Ch> text, std::basic_string_view<Ch> pattern, size_t from = 0) {
+size_t FindText(std::basic_string_view<Ch> text, std::basic_string_view<Ch> pattern,
+                size_t from = 0) {
   if constexpr (!kDoubleByteAware<Ch>) {
     return text.find(pattern, from);
   } else {
@@ -55,12 +57,14 @@ size_t FindText(std::basic_string_view<Ch> text, std::basic_string_view<Ch> patt
 
 // Every non-overlapping match, left to right, replaced.
 template <class Ch>
-std::basic_string<Ch> ReplaceAll(std::basic_string_view<Ch> text, std::basic_string_view<Ch> pattern,
+std::basic_string<Ch> ReplaceAll(std::basic_string_view<Ch> text,
+                                 std::basic_string_view<Ch> pattern,
                                  std::basic_string_view<Ch> with) {
   std::basic_string<Ch> out;
   if (pattern.empty()) return std::basic_string<Ch>(text);
   size_t at = 0;
-  for (size_t p; (p = FindText(text, pattern, at)) != std::basic_string_view<Ch>::npos; at = p + pattern.size()) {
+  for (size_t p; (p = FindText(text, pattern, at)) != std::basic_string_view<Ch>::npos;
+       at = p + pattern.size()) {
     if (out.empty()) out.reserve(text.size());
     out.append(text.substr(at, p - at)).append(with);
   }

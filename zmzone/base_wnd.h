@@ -56,7 +56,7 @@ class ZMZONE_API CBaseWnd : public CWnd {
 
   float m_fScaleX = 1.0f;  // device units per design unit
   float m_fScaleY = 1.0f;
-  CRect m_rcDesign;        // the client area in design coordinates
+  CRect m_rcDesign;  // the client area in design coordinates
   int m_nDubleBufferMode = 1;
   int m_nScaleMode = 1;
   std::list<CZoneObj*> m_listZone;  // drawing order; owned by the host program

@@ -54,12 +54,12 @@ class ZMZONE_API CZoneObj : public CObject {
   void DPtoLP(RECT* pRect) const;
   void DPtoLP(POINT* pPoint) const;
 
-  CRect m_rcZone;                // design coordinates
-  int m_bCreated = 0;            // set by zones that must not react before Create
-  CBaseWnd* m_pParent = nullptr; // the host given to Create
-  bool m_bVisible = true;        // invisible zones are neither drawn nor offered messages
-  CRITICAL_SECTION m_csZone;     // for the host's use; the library never enters it
-  WPacket m_packet;              // for the host's use; the library never reads it
+  CRect m_rcZone;                 // design coordinates
+  int m_bCreated = 0;             // set by zones that must not react before Create
+  CBaseWnd* m_pParent = nullptr;  // the host given to Create
+  bool m_bVisible = true;         // invisible zones are neither drawn nor offered messages
+  CRITICAL_SECTION m_csZone;      // for the host's use; the library never enters it
+  WPacket m_packet;               // for the host's use; the library never reads it
 };
 
 // A zone carrying a child window of the host (an edit control, say), which it

@@ -69,7 +69,9 @@ class Clock {
     QueryPerformanceCounter(&t);
     return t.QuadPart;
   }
-  double Ms(int64_t ticks) const { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(m_freq.QuadPart); }
+  double Ms(int64_t ticks) const {
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(m_freq.QuadPart);
+  }
 
  private:
   LARGE_INTEGER m_freq;
@@ -156,8 +158,8 @@ class Bench {
   HWND m_wnd = nullptr;
   HWND m_frame = nullptr;
   HANDLE m_zmx = nullptr;
-  std::string m_pending;  // chunks of the delivery being joined
-  int m_login = -1;       // IsLogin of the last 1001 answer
+  std::string m_pending;                            // chunks of the delivery being joined
+  int m_login = -1;                                 // IsLogin of the last 1001 answer
   std::unordered_map<int64_t, int64_t> m_inflight;  // BQ → send time
   std::vector<double> m_latency;
   std::vector<int64_t> m_arrivals;  // when each answer came
@@ -166,8 +168,8 @@ class Bench {
   int64_t m_nextId = 1;
   int64_t m_orders = 0;
   Tally m_tally;
-  double m_passMs = 0;   // one 1 ms sleep of the gateway, measured
-  double m_waitMs = 0;   // its 10 ms wait after a fill notice, measured
+  double m_passMs = 0;  // one 1 ms sleep of the gateway, measured
+  double m_waitMs = 0;  // its 10 ms wait after a fill notice, measured
 };
 
 Bench* g_bench = nullptr;
@@ -222,7 +224,8 @@ void Bench::Pump(DWORD timeout_ms) {
 
 void Bench::Drain(DWORD ms) {
   const ULONGLONG end = GetTickCount64() + ms;
-  while (GetTickCount64() < end) Pump(static_cast<DWORD>(std::min<ULONGLONG>(end - GetTickCount64(), 50)));
+  while (GetTickCount64() < end)
+    Pump(static_cast<DWORD>(std::min<ULONGLONG>(end - GetTickCount64(), 50)));
 }
 
 // Synchronous like the real client's send; deliveries that ZMX sends
@@ -231,8 +234,8 @@ bool Bench::Send(const std::string& text) {
   COPYDATASTRUCT cds{kPacketData, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
   DWORD_PTR result = 0;
   const int64_t t0 = g_clock.Now();
-  if (SendMessageTimeoutW(m_frame, WM_COPYDATA, reinterpret_cast<WPARAM>(m_wnd), reinterpret_cast<LPARAM>(&cds),
-                          SMTO_NORMAL, kSendTimeoutMs, &result)) {
+  if (SendMessageTimeoutW(m_frame, WM_COPYDATA, reinterpret_cast<WPARAM>(m_wnd),
+                          reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, kSendTimeoutMs, &result)) {
     m_sendMs.push_back(g_clock.Ms(g_clock.Now() - t0));
     return true;
   }
@@ -246,8 +249,8 @@ std::string Bench::Request(int kind, int64_t id) {
   if (!m_opt.buy_sell) return "<PKT><GBN>1006</GBN><IDX>8</IDX><CODE>005930</CODE>" + bq + "</PKT>";
   // Buys and sells in turn keep the cash and the holding where they were.
   const char* idx = (m_orders++ % 2) ? "2" : "1";
-  return std::string("<PKT><GBN>1006</GBN><IDX>") + idx + "</IDX><CODE>005930</CODE><QTY>1</QTY><HOCODE>00</HOCODE>" +
-         bq + "</PKT>";
+  return std::string("<PKT><GBN>1006</GBN><IDX>") + idx +
+         "</IDX><CODE>005930</CODE><QTY>1</QTY><HOCODE>00</HOCODE>" + bq + "</PKT>";
 }
 
 bool Bench::Start() {
@@ -256,16 +259,18 @@ bool Bench::Start() {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = kWindowClass;
   if (!RegisterClassW(&wc)) return false;
-  m_wnd = CreateWindowExW(0, kWindowClass, kClientTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 200,
-                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  m_wnd = CreateWindowExW(0, kWindowClass, kClientTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                          CW_USEDEFAULT, 320, 200, nullptr, nullptr, GetModuleHandleW(nullptr),
+                          nullptr);
   if (!m_wnd) return false;
 
-  std::wstring command = L"\"" + m_opt.zmx + L"\" 127.0.0.1 " + m_opt.port + L" " + std::to_wstring(m_opt.seq);
+  std::wstring command =
+      L"\"" + m_opt.zmx + L"\" 127.0.0.1 " + m_opt.port + L" " + std::to_wstring(m_opt.seq);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(m_opt.zmx.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info)) {
+  if (!CreateProcessW(m_opt.zmx.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &info)) {
     Out("error start-zmx %lu", GetLastError());
     return false;
   }
@@ -350,7 +355,8 @@ bool Bench::Phase(const char* name, int kind, int count, int window, bool quiet)
   const double bound_ms = std::max(static_cast<double>(tally.deliveries) * 2 * m_passMs,
                                    static_cast<double>(tally.notices) * m_waitMs);
   const double bound_rps = 1000.0 * count / bound_ms;
-  Out("%-22s n %d  %7.0f req/s  latency ms median %.2f p99 %.2f max %.2f  deliveries %lld (%.2f/req)"
+  Out("%-22s n %d  %7.0f req/s  latency ms median %.2f p99 %.2f max %.2f  deliveries %lld "
+      "(%.2f/req)"
       "  bound %.0f req/s  achieved/bound %.2f%s",
       name, count, rps, lat.median, lat.p99, lat.max, static_cast<long long>(tally.deliveries),
       static_cast<double>(tally.deliveries) / count, bound_rps, rps / bound_rps,
@@ -359,11 +365,13 @@ bool Bench::Phase(const char* name, int kind, int count, int window, bool quiet)
   // cycle once it is saturated; a send is one cross-process WM_COPYDATA
   // round trip, as each delivery to this window is too.
   std::vector<double> gaps;
-  for (size_t i = 1; i < m_arrivals.size(); ++i) gaps.push_back(g_clock.Ms(m_arrivals[i] - m_arrivals[i - 1]));
+  for (size_t i = 1; i < m_arrivals.size(); ++i)
+    gaps.push_back(g_clock.Ms(m_arrivals[i] - m_arrivals[i - 1]));
   const Spread gap = SpreadOf(std::move(gaps));
   const Spread send = SpreadOf(m_sendMs);
-  Out("%-22s gap between answers ms mean %.2f median %.2f; WM_COPYDATA to ZMX ms mean %.2f median %.2f", "", gap.mean,
-      gap.median, send.mean, send.median);
+  Out("%-22s gap between answers ms mean %.2f median %.2f; WM_COPYDATA to ZMX ms mean %.2f median "
+      "%.2f",
+      "", gap.mean, gap.median, send.mean, send.median);
   Out("phase-end %s", name);
   return true;
 }
@@ -376,8 +384,8 @@ bool Bench::LongRun() {
   const double elapsed = g_clock.Ms(g_clock.Now() - t0);
   Out("progress %d", m_opt.long_run);
   const Spread lat = SpreadOf(m_latency);
-  Out("%-22s n %d  %7.0f req/s  latency ms median %.2f p99 %.2f max %.2f", "long 1007 pipelined", m_opt.long_run,
-      1000.0 * m_opt.long_run / elapsed, lat.median, lat.p99, lat.max);
+  Out("%-22s n %d  %7.0f req/s  latency ms median %.2f p99 %.2f max %.2f", "long 1007 pipelined",
+      m_opt.long_run, 1000.0 * m_opt.long_run / elapsed, lat.median, lat.p99, lat.max);
   Out("phase-end long");
   return true;
 }
@@ -385,8 +393,8 @@ bool Bench::LongRun() {
 void Bench::Close() {
   if (m_frame && IsWindow(m_frame)) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_frame, kCloseRequest, reinterpret_cast<WPARAM>(m_wnd), 0, SMTO_NORMAL, kSendTimeoutMs,
-                        &result);
+    SendMessageTimeoutW(m_frame, kCloseRequest, reinterpret_cast<WPARAM>(m_wnd), 0, SMTO_NORMAL,
+                        kSendTimeoutMs, &result);
   }
   if (m_zmx) {
     const ULONGLONG deadline = GetTickCount64() + 20000;
@@ -401,14 +409,16 @@ void Bench::Close() {
 
 int Bench::Run() {
   const Spread sleep1 = TimeSleeps(1000, [] { Sleep(1); });
-  const Spread sleep_for = TimeSleeps(1000, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-  const Spread wait10 = TimeSleeps(100, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+  const Spread sleep_for =
+      TimeSleeps(1000, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+  const Spread wait10 =
+      TimeSleeps(100, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
   m_passMs = sleep_for.mean;
   m_waitMs = wait10.mean;
-  Out("Sleep(1)          mean %.3f ms  median %.3f  p99 %.3f  max %.3f  (1000 calls)", sleep1.mean, sleep1.median,
-      sleep1.p99, sleep1.max);
-  Out("sleep_for(1 ms)   mean %.3f ms  median %.3f  p99 %.3f  max %.3f  (what the gateway calls)", sleep_for.mean,
-      sleep_for.median, sleep_for.p99, sleep_for.max);
+  Out("Sleep(1)          mean %.3f ms  median %.3f  p99 %.3f  max %.3f  (1000 calls)", sleep1.mean,
+      sleep1.median, sleep1.p99, sleep1.max);
+  Out("sleep_for(1 ms)   mean %.3f ms  median %.3f  p99 %.3f  max %.3f  (what the gateway calls)",
+      sleep_for.mean, sleep_for.median, sleep_for.p99, sleep_for.max);
   Out("sleep_for(10 ms)  mean %.3f ms  (its wait after a fill notice)", wait10.mean);
   Out("bound: %.3f ms per delivered packet (pass + chunk pause) = %.0f deliveries/s", 2 * m_passMs,
       1000.0 / (2 * m_passMs));
@@ -448,15 +458,24 @@ bool ParseOptions(Options& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::wstring& a = args[i];
     const bool more = i + 1 < args.size();
-    if (a == L"--buy-sell") o.buy_sell = true;
-    else if (more && a == L"--zmx") o.zmx = args[++i];
-    else if (more && a == L"--port") o.port = args[++i];
-    else if (more && a == L"--seq") o.seq = _wtoi(args[++i].c_str());
-    else if (more && a == L"--requests") o.requests = _wtoi(args[++i].c_str());
-    else if (more && a == L"--window") o.window = _wtoi(args[++i].c_str());
-    else if (more && a == L"--long") o.long_run = _wtoi(args[++i].c_str());
-    else if (more && a == L"--every") o.every = _wtoi(args[++i].c_str());
-    else return false;
+    if (a == L"--buy-sell")
+      o.buy_sell = true;
+    else if (more && a == L"--zmx")
+      o.zmx = args[++i];
+    else if (more && a == L"--port")
+      o.port = args[++i];
+    else if (more && a == L"--seq")
+      o.seq = _wtoi(args[++i].c_str());
+    else if (more && a == L"--requests")
+      o.requests = _wtoi(args[++i].c_str());
+    else if (more && a == L"--window")
+      o.window = _wtoi(args[++i].c_str());
+    else if (more && a == L"--long")
+      o.long_run = _wtoi(args[++i].c_str());
+    else if (more && a == L"--every")
+      o.every = _wtoi(args[++i].c_str());
+    else
+      return false;
   }
   return o.requests > 0 && o.window > 0;
 }
@@ -466,7 +485,8 @@ bool ParseOptions(Options& o) {
 int main() {
   Options options;
   if (!ParseOptions(options)) {
-    Out("usage: zm_bench_client.exe --port N [--seq N] [--zmx PATH] [--requests N] [--window W] [--buy-sell]"
+    Out("usage: zm_bench_client.exe --port N [--seq N] [--zmx PATH] [--requests N] [--window W] "
+        "[--buy-sell]"
         " [--long N] [--every K]");
     ExitProcess(2);
   }

@@ -65,8 +65,8 @@ TEST(ModuleDirOf, CutsBeforeTheLastBackslash) {
 
 TEST(MakeConfigKey, IsPrefixAndTenDigitsCutToSixteen) {
   const std::pair<int, const char*> cases[] = {
-      {0, "zumaro0000000000"},        {42, "zumaro0000000042"},        {1234567890, "zumaro1234567890"},
-      {INT_MAX, "zumaro2147483647"},  {-1, "zumaro-000000001"},        {INT_MIN, "zumaro-214748364"},
+      {0, "zumaro0000000000"},       {42, "zumaro0000000042"}, {1234567890, "zumaro1234567890"},
+      {INT_MAX, "zumaro2147483647"}, {-1, "zumaro-000000001"}, {INT_MIN, "zumaro-214748364"},
   };
   for (auto [seq, key] : cases) EXPECT_EQ(zm::MakeConfigKey(seq), key) << seq;
 }

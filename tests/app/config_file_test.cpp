@@ -21,8 +21,8 @@ class ConfigFile : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("zmx_app_") + info->test_suite_name() + "_" + info->name() + "_" +
-                       std::to_string(std::random_device{}());
+    std::string name = std::string("zmx_app_") + info->test_suite_name() + "_" + info->name() +
+                       "_" + std::to_string(std::random_device{}());
     for (char& c : name)
       if (c == '/') c = '_';
     dir_ = fs::temp_directory_path() / name;
@@ -39,7 +39,8 @@ class ConfigFile : public testing::Test {
 
   void WriteFile(const Bytes& bytes) const {
     std::ofstream out(File(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   Bytes ReadFile() const {
     std::ifstream in(File(), std::ios::binary);
@@ -65,14 +66,16 @@ TEST_F(ConfigFile, PathIsDirectorySeparatorAndName) {
 }
 
 TEST_F(ConfigFile, EncryptTextPadsWithAtLeastOneZeroByte) {
-  const std::pair<size_t, size_t> cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {17, 32}, {31, 32}, {32, 48}};
+  const std::pair<size_t, size_t> cases[] = {{0, 16},  {1, 16},  {15, 16}, {16, 32},
+                                             {17, 32}, {31, 32}, {32, 48}};
   for (auto [length, expected] : cases) {
     const std::string text(length, 'a');
     const Bytes data = zm::EncryptText(cipher_, text);
     ASSERT_EQ(data.size(), expected) << length;
     Bytes plain(data.size());
     cipher_.DecryptBuffer(data.data(), plain.data(), data.size());
-    EXPECT_EQ(std::string(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(length)), text);
+    EXPECT_EQ(std::string(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(length)),
+              text);
     EXPECT_TRUE(std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(length), plain.end(),
                             [](unsigned char b) { return b == 0; }))
         << length;

@@ -18,7 +18,8 @@ class ZmxResources : public ::testing::Test {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string dir = path;
     dir.resize(dir.rfind('\\') + 1);
-    module_ = LoadLibraryExA((dir + "ZMX.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    module_ = LoadLibraryExA((dir + "ZMX.exe").c_str(), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   }
   static void TearDownTestSuite() {
     if (module_) FreeLibrary(module_);
@@ -51,7 +52,8 @@ TEST_F(ZmxResources, StartUpFailureTextsInTheAnsiCodePage) {
     UINT id;
     const char* text;
   } const cases[] = {
-      {IDP_OLE_INIT_FAILED, "OLE를 초기화할 수 없습니다.  OLE 라이브러리 버전이 올바른지 확인하십시오."},
+      {IDP_OLE_INIT_FAILED,
+       "OLE를 초기화할 수 없습니다.  OLE 라이브러리 버전이 올바른지 확인하십시오."},
       {IDP_SOCKETS_INIT_FAILED, "Windows 소켓을 초기화하지 못했습니다."},
   };
   for (const Case& c : cases) {
@@ -71,11 +73,12 @@ TEST_F(ZmxResources, IconAndPicturesHaveTheirSizes) {
     UINT id;
     LONG width, height;
   } const cases[] = {
-      {IDB_LOGIN_BG, 520, 360},       {IDB_ACCOUNT_BG, 520, 360}, {IDB_LOGIN_BUTTON, 82, 80},
-      {IDB_REGISTER_BUTTON, 83, 52},  {IDB_COMBO_ARROW, 18, 18},
+      {IDB_LOGIN_BG, 520, 360},      {IDB_ACCOUNT_BG, 520, 360}, {IDB_LOGIN_BUTTON, 82, 80},
+      {IDB_REGISTER_BUTTON, 83, 52}, {IDB_COMBO_ARROW, 18, 18},
   };
   for (const Case& c : cases) {
-    HANDLE bmp = LoadImageA(module_, MAKEINTRESOURCEA(c.id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    HANDLE bmp =
+        LoadImageA(module_, MAKEINTRESOURCEA(c.id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     ASSERT_NE(bmp, nullptr) << c.id;
     BITMAP info{};
     GetObjectA(bmp, sizeof info, &info);

@@ -14,7 +14,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes Hex(const std::string& hex) {
   Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -67,7 +68,9 @@ TEST(Rijndael, BuffersAreIndependentBlocksInOrder) {
   for (size_t i = 0; i < data.size(); i += 16) {
     Bytes block(16);
     aes.EncipherBlock(data.data() + i, block.data());
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), out.begin() + static_cast<std::ptrdiff_t>(i))) << i;
+    EXPECT_TRUE(
+        std::equal(block.begin(), block.end(), out.begin() + static_cast<std::ptrdiff_t>(i)))
+        << i;
   }
   EXPECT_TRUE(std::equal(out.begin(), out.begin() + 16, out.begin() + 48));
   EXPECT_EQ(aes.DecryptBuffer(out.data(), out.data(), out.size()), 5u);

@@ -51,8 +51,8 @@ class DisplayEnvironment : public ::testing::Environment {
       setpgid(0, 0);
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -73,7 +73,6 @@ class DisplayEnvironment : public ::testing::Environment {
  private:
   pid_t xvfb_ = -1;
 };
-
 
 // What a finished helper printed, and how it ended.
 struct ToolResult {
@@ -98,9 +97,10 @@ class ZmxEndToEnd : public ::testing::Test {
     dir_ = fs::path(ZM_E2E_WORK) / name;
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const char* file :
-         {"ZMX.exe", "ZMCommDEC.dll", "ZMXLive.exe", "zm_client.exe", "zm_probe.exe", "answer_box.exe"})
-      fs::copy_file(kWindowsBuild / "bin" / file, dir_ / file, fs::copy_options::overwrite_existing);
+    for (const char* file : {"ZMX.exe", "ZMCommDEC.dll", "ZMXLive.exe", "zm_client.exe",
+                             "zm_probe.exe", "answer_box.exe"})
+      fs::copy_file(kWindowsBuild / "bin" / file, dir_ / file,
+                    fs::copy_options::overwrite_existing);
   }
 
   void TearDown() override {
@@ -119,8 +119,10 @@ class ZmxEndToEnd : public ::testing::Test {
       const std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
       std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-      const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (cmdline.find(linuxDir) == std::string::npos && cmdline.find(winDir) == std::string::npos) continue;
+      const std::string cmdline((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+      if (cmdline.find(linuxDir) == std::string::npos && cmdline.find(winDir) == std::string::npos)
+        continue;
       const pid_t pid = static_cast<pid_t>(std::stol(name));
       if (pid != getpid()) kill(pid, SIGKILL);
     }
@@ -167,7 +169,9 @@ class ZmxEndToEnd : public ::testing::Test {
   }
 
   // ZMX started on its own, without a client.
-  Process& StartZmx(int seq) { return StartWine("ZMX.exe", {"127.0.0.1", port_, std::to_string(seq)}); }
+  Process& StartZmx(int seq) {
+    return StartWine("ZMX.exe", {"127.0.0.1", port_, std::to_string(seq)});
+  }
 
   // A helper run to its end.
   ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
@@ -175,7 +179,8 @@ class ZmxEndToEnd : public ::testing::Test {
     Process& p = StartWine(program, args);
     ToolResult r;
     const auto deadline = e2e::Clock::now() + timeout;
-    while (auto line = p.ReadLine(std::chrono::duration_cast<milliseconds>(deadline - e2e::Clock::now())))
+    while (auto line =
+               p.ReadLine(std::chrono::duration_cast<milliseconds>(deadline - e2e::Clock::now())))
       r.lines.push_back(*line);
     r.code = p.Wait(seconds(5));
     return r;

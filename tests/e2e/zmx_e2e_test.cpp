@@ -39,18 +39,20 @@ TEST_P(SilentExit, EndsWithoutWindowOrMessage) {
   const SilentCase& c = GetParam();
   if (std::string(c.exe) != "ZMX.exe") fs::rename(dir_ / "ZMX.exe", dir_ / c.exe);
   StartServer();
-  Process& client = StartWine("zm_client.exe", {"--zmx", WinPath(dir_ / c.exe), "--args", c.args, "--stay"});
+  Process& client =
+      StartWine("zm_client.exe", {"--zmx", WinPath(dir_ / c.exe), "--args", c.args, "--stay"});
   // A box would hold the program open: ending on its own proves there was none.
   client.WriteLine("!wait-zmx-exit 45000");
   ASSERT_TRUE(client.WaitFor("zmx-exited", kStart)) << "ZMX did not end";
   for (const auto& line : client.History()) EXPECT_EQ(line.find("frame 0x"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, SilentExit,
-                         ::testing::Values(SilentCase{"NoArguments", "ZMX.exe", ""},
-                                           SilentCase{"AddressAndPortOnly", "ZMX.exe", "127.0.0.1 8484"},
-                                           SilentCase{"UpperCaseExtension", "ZMX.EXE", "127.0.0.1 8484 5"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, SilentExit,
+    ::testing::Values(SilentCase{"NoArguments", "ZMX.exe", ""},
+                      SilentCase{"AddressAndPortOnly", "ZMX.exe", "127.0.0.1 8484"},
+                      SilentCase{"UpperCaseExtension", "ZMX.EXE", "127.0.0.1 8484 5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DecoderCase {
   const char* name;
@@ -64,7 +66,8 @@ TEST_P(DecoderLibrary, BoxThenEnd) {
   const DecoderCase& c = GetParam();
   fs::remove(dir_ / "ZMCommDEC.dll");
   if (c.present)
-    fs::copy_file(kWindowsBuild / "fixtures" / "no_export" / "ZMCommDEC.dll", dir_ / "ZMCommDEC.dll");
+    fs::copy_file(kWindowsBuild / "fixtures" / "no_export" / "ZMCommDEC.dll",
+                  dir_ / "ZMCommDEC.dll");
   StartServer();
   Process& zmx = StartZmx(11);
   EXPECT_NE(AnswerBox("ok").find(U8(c.message)), std::string::npos);
@@ -82,7 +85,8 @@ TEST_F(ZmxEndToEnd, SecondCopyAsksAndEndsTheFirstOnYes) {
   Process& first = StartClient(21);
   first.WriteLine("!wait-frame 45000");
   ASSERT_TRUE(first.WaitFor("frame 0x", kStart));
-  const std::string question = U8(u8"주마로가 이미실행중입니다.! 기존실행을 강제 종료하시겠습니까?");
+  const std::string question =
+      U8(u8"주마로가 이미실행중입니다.! 기존실행을 강제 종료하시겠습니까?");
 
   Process& declined = StartZmx(22);
   EXPECT_NE(AnswerBox("no").find(question), std::string::npos);
@@ -93,7 +97,8 @@ TEST_F(ZmxEndToEnd, SecondCopyAsksAndEndsTheFirstOnYes) {
   EXPECT_NE(AnswerBox("yes").find(question), std::string::npos);
   first.WriteLine("!wait-zmx-exit 30000");
   EXPECT_TRUE(first.WaitFor("zmx-exited", kStart)) << "the first copy was not ended";
-  EXPECT_EQ(Probe(23, {"--timeout", "45000", "--state"}).code, 0) << "the second copy did not start";
+  EXPECT_EQ(Probe(23, {"--timeout", "45000", "--state"}).code, 0)
+      << "the second copy did not start";
   Probe(23, {"--post", "2137", "0", "0"});
 }
 
@@ -109,14 +114,16 @@ TEST_F(ZmxEndToEnd, FrameTitleSizeAndRegion) {
   ASSERT_EQ(r.code, 0) << r.Text();
   std::smatch m;
   const std::string state = r.Text();
-  ASSERT_TRUE(std::regex_search(state, m,
-                                std::regex("visible (\\d) style 0x(\\w+) exstyle 0x(\\w+) window (\\d+) (\\d+) "
-                                           "client (\\d+) (\\d+) region (\\d+) (\\d+) (\\d+) (\\d+) frame (\\d+) (\\d+)")))
+  ASSERT_TRUE(std::regex_search(
+      state, m,
+      std::regex("visible (\\d) style 0x(\\w+) exstyle 0x(\\w+) window (\\d+) (\\d+) "
+                 "client (\\d+) (\\d+) region (\\d+) (\\d+) (\\d+) (\\d+) frame (\\d+) (\\d+)")))
       << state;
   const int fx = std::stoi(m[12]), fy = std::stoi(m[13]);
   const int w = std::stoi(m[4]), h = std::stoi(m[5]);
   EXPECT_EQ(m[1], "1");
-  const unsigned long style = std::stoul(m[2], nullptr, 16), exstyle = std::stoul(m[3], nullptr, 16);
+  const unsigned long style = std::stoul(m[2], nullptr, 16),
+                      exstyle = std::stoul(m[3], nullptr, 16);
   // The platform adds WS_CLIPSIBLINGS to every top-level window.
   EXPECT_EQ(style & ~0x04000000ul, 0x80000000ul | 0x10000000ul | 0x00080000ul | 0x00040000ul)
       << "exactly WS_POPUP | WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME";
@@ -140,32 +147,38 @@ TEST_F(ZmxEndToEnd, LoginWithOneAccountThenOrdersAndExitThrough2137) {
   client.WriteLine("!wait-frame 45000");
   ASSERT_TRUE(client.WaitFor("frame 0x", kStart));
   client.WriteLine("<PKT><GBN>1001</GBN></PKT>");
-  EXPECT_TRUE(client.WaitFor("2027 1 <PKT><GBN>1001</GBN><IsLogin>0</IsLogin><CERT>0</CERT></PKT>", kStep));
+  EXPECT_TRUE(
+      client.WaitFor("2027 1 <PKT><GBN>1001</GBN><IsLogin>0</IsLogin><CERT>0</CERT></PKT>", kStep));
 
-  EXPECT_TRUE(server.WaitFor("recv <PKT><GBN>6001</GBN><ZMSEQ>41</ZMSEQ><SF>ZMX</SF></PKT>", kStep));
+  EXPECT_TRUE(
+      server.WaitFor("recv <PKT><GBN>6001</GBN><ZMSEQ>41</ZMSEQ><SF>ZMX</SF></PKT>", kStep));
   EXPECT_TRUE(server.WaitFor("<IDX>1</IDX><TRNO>1</TRNO><ACCTNO>012345678</ACCTNO>", kStep))
       << "the account check with the padded account";
   // The holdings event comes before the holdings answer.
   EXPECT_TRUE(client.WaitFor("2144 1 <PKT><GBN>8003</GBN><EVT_SEQ>1</EVT_SEQ><HOLD_STOCK>", kStep));
   EXPECT_TRUE(client.WaitFor("2027 1 <PKT><GBN>1003</GBN><IDX>101</IDX><DATA1>", kStep));
   const ToolResult frame = Probe(41, {"--state"});
-  EXPECT_NE(frame.Text().find("state visible 0"), std::string::npos) << "frame not hidden: " << frame.Text();
+  EXPECT_NE(frame.Text().find("state visible 0"), std::string::npos)
+      << "frame not hidden: " << frame.Text();
 
   client.WriteLine("<PKT><GBN>1001</GBN></PKT>");
   EXPECT_TRUE(client.WaitFor("<GBN>1001</GBN><IsLogin>1</IsLogin><CERT>1</CERT>", kStep));
 
-  client.WriteLine("<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>005930</CODE><QTY>2</QTY><HOCODE>00</HOCODE></PKT>");
+  client.WriteLine(
+      "<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>005930</CODE><QTY>2</QTY><HOCODE>00</HOCODE></PKT>");
   const auto bought = client.WaitFor("<GBN>1006</GBN><IDX>1</IDX><CODE>005930</CODE>", kStep);
   ASSERT_TRUE(bought);
   EXPECT_NE(bought->find("<RESULT>OK</RESULT>"), std::string::npos) << *bought;
   EXPECT_NE(bought->find("<ODRNO>"), std::string::npos) << *bought;
   EXPECT_NE(bought->find("<AMNY>"), std::string::npos) << *bought;
 
-  client.WriteLine(U8(u8"<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>005930</CODE><QTY>1</QTY>"
-                      u8"<ZMDEMO_REFUSE>주문가능금액 부족</ZMDEMO_REFUSE></PKT>"));
+  client.WriteLine(
+      U8(u8"<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>005930</CODE><QTY>1</QTY>"
+         u8"<ZMDEMO_REFUSE>주문가능금액 부족</ZMDEMO_REFUSE></PKT>"));
   const auto refused = client.WaitFor("<GBN>1004</GBN>", kStep);
   ASSERT_TRUE(refused);
-  EXPECT_NE(refused->find(U8(u8"<R_CODE>매수실패</R_CODE><R_MSG>주문가능금액 부족</R_MSG>")), std::string::npos)
+  EXPECT_NE(refused->find(U8(u8"<R_CODE>매수실패</R_CODE><R_MSG>주문가능금액 부족</R_MSG>")),
+            std::string::npos)
       << *refused;
 
   client.WriteLine("<PKT><GBN>1007</GBN><ZMQ>echo me</ZMQ></PKT>");
@@ -178,7 +191,8 @@ TEST_F(ZmxEndToEnd, LoginWithOneAccountThenOrdersAndExitThrough2137) {
   EXPECT_TRUE(client.WaitFor("zmx-exited", kStart));
   EXPECT_TRUE(live.Wait(kStep).has_value()) << "ZMXLive.exe was not ended";
   // Events and answers came whole, never mixed chunk by chunk.
-  for (const auto& line : client.History()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+  for (const auto& line : client.History())
+    EXPECT_EQ(line.find("error"), std::string::npos) << line;
 }
 
 TEST_F(ZmxEndToEnd, ThreeAccountsPreselectFromConfigAndEnterSubmits) {
@@ -202,7 +216,8 @@ TEST_F(ZmxEndToEnd, ThreeAccountsPreselectFromConfigAndEnterSubmits) {
     if (combo.Text().find("combo 3 ") != std::string::npos) break;
     std::this_thread::sleep_for(milliseconds(250));
   }
-  EXPECT_NE(combo.Text().find("combo 3 2 000001111|000002222|000003333"), std::string::npos) << combo.Text();
+  EXPECT_NE(combo.Text().find("combo 3 2 000001111|000002222|000003333"), std::string::npos)
+      << combo.Text();
 
   // Enter in the account step (WM_KEYDOWN, VK_RETURN to the view).
   EXPECT_EQ(Probe(kSeq, {"--child", "59648", "--post", "256", "13", "0"}).code, 0);
@@ -240,14 +255,18 @@ TEST_P(ResponseChunks, TextPlusNulInChunksOf4096) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientLink, ResponseChunks,
-                         ::testing::Values(ChunkCase{4095, 1}, ChunkCase{4096, 2}, ChunkCase{8192, 3}),
-                         [](const auto& info) { return "Text" + std::to_string(info.param.text_size); });
+                         ::testing::Values(ChunkCase{4095, 1}, ChunkCase{4096, 2},
+                                           ChunkCase{8192, 3}),
+                         [](const auto& info) {
+                           return "Text" + std::to_string(info.param.text_size);
+                         });
 
 TEST_F(ZmxEndToEnd, QueriesLeaveOnePerTick) {
   Process& server = StartServer();
   Process& client = StartClient(71);
   WaitFrameAndRegister(client);
-  ASSERT_TRUE(server.WaitFor("recv <PKT><GBN>6003</GBN><IDX>2</IDX>", kStep));  // the start-up holdings query
+  ASSERT_TRUE(server.WaitFor("recv <PKT><GBN>6003</GBN><IDX>2</IDX>",
+                             kStep));  // the start-up holdings query
   ASSERT_TRUE(client.WaitFor("2144 1 ", kStep));
   // Three queries at once, and one that is already waiting (dropped).
   for (const char* idx : {"102", "103", "105", "103"})
@@ -269,7 +288,8 @@ TEST_F(ZmxEndToEnd, QueriesLeaveOnePerTick) {
     EXPECT_GE(std::chrono::duration_cast<milliseconds>(sent[i] - sent[i - 1]).count(), 300);
   for (const char* idx : {"<IDX>102</IDX>", "<IDX>103</IDX>", "<IDX>105</IDX>"})
     EXPECT_TRUE(client.WaitFor(idx, kStep)) << idx;
-  EXPECT_FALSE(server.WaitFor("recv <PKT><GBN>6003</GBN><IDX>3</IDX>", seconds(2))) << "the repeated query was sent";
+  EXPECT_FALSE(server.WaitFor("recv <PKT><GBN>6003</GBN><IDX>3</IDX>", seconds(2)))
+      << "the repeated query was sent";
   client.WriteLine("!send-2137");
 }
 
@@ -301,7 +321,8 @@ TEST_F(ZmxEndToEnd, ReconnectsAfterTheServerDropsTheLinkAndChecksTheAccountAgain
 TEST_F(ZmxEndToEnd, RefusedConnectionShowsBoxThenEnds) {
   StartServer({"--refuse"});
   Process& client = StartClient(101);
-  EXPECT_NE(AnswerBox("ok").find(U8(u8"에러 서버접속 실패 방화벽등을 확인해 주세요")), std::string::npos);
+  EXPECT_NE(AnswerBox("ok").find(U8(u8"에러 서버접속 실패 방화벽등을 확인해 주세요")),
+            std::string::npos);
   client.WriteLine("!wait-zmx-exit 30000");
   EXPECT_TRUE(client.WaitFor("zmx-exited", kStart));
 }
@@ -317,7 +338,8 @@ struct ScreenRect {
 
 std::optional<ScreenRect> ParseRect(const std::string& text) {
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex("rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)"))) return std::nullopt;
+  if (!std::regex_search(text, m, std::regex("rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)")))
+    return std::nullopt;
   return ScreenRect{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
 }
 
@@ -326,8 +348,8 @@ const std::string kClientTitle = U8(u8"주마로-모의투자");
 
 // A person's click on the virtual display.
 void ClickAt(int x, int y, int button) {
-  const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
-                              std::to_string(button);
+  const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                              " click " + std::to_string(button);
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -345,7 +367,8 @@ TEST_F(ZmxEndToEnd, TrayIconClicksRestoreTheClientAndItsMenuClosesThroughTheClie
     all.insert(all.end(), more.begin(), more.end());
     return all;
   };
-  const auto where = ParseRect(RunTool("zm_probe.exe", iconArgs({"--timeout", "20000", "--rect"})).Text());
+  const auto where =
+      ParseRect(RunTool("zm_probe.exe", iconArgs({"--timeout", "20000", "--rect"})).Text());
   ASSERT_TRUE(where) << "no icon in the notification area";
 
   // A left click on the icon restores the minimised client window; the
@@ -357,35 +380,40 @@ TEST_F(ZmxEndToEnd, TrayIconClicksRestoreTheClientAndItsMenuClosesThroughTheClie
   std::this_thread::sleep_for(milliseconds(500));
   client.WriteLine("!window-state");
   EXPECT_TRUE(client.WaitFor("iconic=0", kStep));
-  EXPECT_NE(Probe(111, {"--state"}).Text().find("state visible 0"), std::string::npos) << "the frame showed";
+  EXPECT_NE(Probe(111, {"--state"}).Text().find("state visible 0"), std::string::npos)
+      << "the frame showed";
 
   // A right click opens the tray menu with the frame in the foreground, so
   // that a click elsewhere closes it.
   ClickAt(where->CenterX(), where->CenterY(), 3);
-  ASSERT_TRUE(ParseRect(RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"}).Text()))
+  ASSERT_TRUE(ParseRect(
+      RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"}).Text()))
       << "no menu opened";
   EXPECT_NE(Probe(111, {"--foreground"}).Text().find("foreground 1"), std::string::npos)
       << "the menu's owner is not in the foreground";
-  const auto clientRect =
-      ParseRect(RunTool("zm_probe.exe", {"--title", kClientTitle, "--timeout", "5000", "--rect"}).Text());
+  const auto clientRect = ParseRect(
+      RunTool("zm_probe.exe", {"--title", kClientTitle, "--timeout", "5000", "--rect"}).Text());
   ASSERT_TRUE(clientRect);
   ClickAt(clientRect->CenterX(), clientRect->CenterY(), 1);
   std::this_thread::sleep_for(milliseconds(500));
-  const ToolResult left = RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "0", "--state"});
+  const ToolResult left =
+      RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "0", "--state"});
   EXPECT_TRUE(left.code == 1 || left.Text().find("state visible 0") != std::string::npos)
       << "the menu stayed open: " << left.Text();
 
   // Its one item asks the client, which answers 2137: ZMX closes, ends
   // ZMXLive.exe and takes its icon away.
   ClickAt(where->CenterX(), where->CenterY(), 3);
-  const auto menu = ParseRect(RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"}).Text());
+  const auto menu = ParseRect(
+      RunTool("zm_probe.exe", {"--class", "#32768", "--timeout", "10000", "--rect"}).Text());
   ASSERT_TRUE(menu) << "no menu opened the second time";
   ClickAt(menu->CenterX(), menu->CenterY(), 1);
   EXPECT_TRUE(client.WaitFor("2137", kStep));
   EXPECT_TRUE(live.Wait(kStart).has_value()) << "ZMXLive.exe was not ended";
   client.WriteLine("!wait-zmx-exit 30000");
   ASSERT_TRUE(client.WaitFor("zmx-exited", kStart));
-  EXPECT_EQ(RunTool("zm_probe.exe", iconArgs({"--timeout", "0", "--rect"})).code, 1) << "the icon stayed";
+  EXPECT_EQ(RunTool("zm_probe.exe", iconArgs({"--timeout", "0", "--rect"})).code, 1)
+      << "the icon stayed";
 }
 
 // A shell that starts again has lost every icon and says so with the
@@ -396,13 +424,16 @@ TEST_F(ZmxEndToEnd, IconComesBackWhenTheShellStartsAgain) {
   Process& client = StartClient(kSeq);
   WaitFrameAndRegister(client);
   ASSERT_TRUE(client.WaitFor("2144 1 ", kStep));
-  ASSERT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 1"), std::string::npos) << "no icon after the login";
+  ASSERT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 1"), std::string::npos)
+      << "no icon after the login";
   ASSERT_NE(Probe(kSeq, {"--tray-delete"}).Text().find("tray-deleted 1"), std::string::npos);
   ASSERT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 0"), std::string::npos);
   Probe(kSeq, {"--post", "TaskbarCreated", "0", "0"});
   std::this_thread::sleep_for(milliseconds(500));
-  EXPECT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 1"), std::string::npos) << "the icon did not come back";
-  EXPECT_EQ(RunTool("zm_probe.exe", {"--title", "Wine System Tray", "--child", "0", "--timeout", "5000", "--rect"})
+  EXPECT_NE(Probe(kSeq, {"--tray"}).Text().find("tray 1"), std::string::npos)
+      << "the icon did not come back";
+  EXPECT_EQ(RunTool("zm_probe.exe",
+                    {"--title", "Wine System Tray", "--child", "0", "--timeout", "5000", "--rect"})
                 .code,
             0)
       << "not shown in the notification area";

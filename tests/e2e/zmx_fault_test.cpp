@@ -37,21 +37,27 @@ namespace {
 
 const std::string kHoldingsEvent = "2144 1 <PKT><GBN>8003</GBN>";
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // Lines of the client's output that hold `part`.
 size_t CountLines(const Process& p, const std::string& part) {
-  return static_cast<size_t>(
-      std::count_if(p.History().begin(), p.History().end(), [&](const std::string& l) { return Has(l, part); }));
+  return static_cast<size_t>(std::count_if(p.History().begin(), p.History().end(),
+                                           [&](const std::string& l) { return Has(l, part); }));
 }
 
 std::string Buy(const std::string& tag) {
-  return "<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>005930</CODE><QTY>1</QTY><TAG>" + tag + "</TAG></PKT>";
+  return "<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>005930</CODE><QTY>1</QTY><TAG>" + tag +
+         "</TAG></PKT>";
 }
 std::string Sell(const std::string& tag) {
-  return "<PKT><GBN>1006</GBN><IDX>2</IDX><CODE>005930</CODE><QTY>1</QTY><TAG>" + tag + "</TAG></PKT>";
+  return "<PKT><GBN>1006</GBN><IDX>2</IDX><CODE>005930</CODE><QTY>1</QTY><TAG>" + tag +
+         "</TAG></PKT>";
 }
-std::string Echo(const std::string& tag) { return "<PKT><GBN>1007</GBN><ZMQ>" + tag + "</ZMQ></PKT>"; }
+std::string Echo(const std::string& tag) {
+  return "<PKT><GBN>1007</GBN><ZMQ>" + tag + "</ZMQ></PKT>";
+}
 
 // Waits for `needle` from `p` while reading `other` too, whose pipe would
 // otherwise fill with long lines and stop it.
@@ -95,14 +101,17 @@ class ZmxFault : public ZmxEndToEnd {
   // The login as the gateway runs it by itself with one account: it ends
   // with the holdings event and the holdings answer.
   void ExpectLogin(Process& client) {
-    EXPECT_TRUE(client.WaitFor(kHoldingsEvent, kStep)) << "the login did not end with the holdings event";
-    EXPECT_TRUE(client.WaitFor("2027 1 <PKT><GBN>1003</GBN><IDX>101</IDX>", kStep)) << "no holdings answer";
+    EXPECT_TRUE(client.WaitFor(kHoldingsEvent, kStep))
+        << "the login did not end with the holdings event";
+    EXPECT_TRUE(client.WaitFor("2027 1 <PKT><GBN>1003</GBN><IDX>101</IDX>", kStep))
+        << "no holdings answer";
   }
 
   void ExpectLoginState(Process& client, int login) {
     client.WriteLine("<PKT><GBN>1001</GBN><TAG>state</TAG></PKT>");
     const std::string l = std::to_string(login);
-    EXPECT_TRUE(client.WaitFor("<TAG>state</TAG><IsLogin>" + l + "</IsLogin><CERT>" + l + "</CERT>", kStep));
+    EXPECT_TRUE(client.WaitFor("<TAG>state</TAG><IsLogin>" + l + "</IsLogin><CERT>" + l + "</CERT>",
+                               kStep));
   }
 
   void End(Process& client) { client.WriteLine("!send-2137"); }
@@ -117,12 +126,14 @@ class ZmxFault : public ZmxEndToEnd {
       const std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
       std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-      const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string cmdline((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
       // The program's own path stands first; a path given as an argument
       // (the client's --zmx) does not count.
       const std::string first = cmdline.substr(0, cmdline.find('\0'));
       const bool quoted = !first.empty() && first[0] == '"';
-      const std::string path = quoted ? first.substr(1, first.find('"', 1) - 1) : first.substr(0, first.find(' '));
+      const std::string path =
+          quoted ? first.substr(1, first.find('"', 1) - 1) : first.substr(0, first.find(' '));
       if (path == linuxPath || path == winPath) pids.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return pids;
@@ -150,8 +161,8 @@ TEST_F(ZmxFault, CloseWhileTheRefusedAccountBoxIsOpenEndsZmx) {
   Process& client = StartClient(kSeq);
   client.WriteLine("!wait-frame 45000");
   ASSERT_TRUE(client.WaitFor("frame 0x", kStart)) << "no ZMX frame";
-  const ToolResult box = RunTool("zm_probe.exe", {"--class", "#32770", "--title", "ZMX", "--timeout", "45000",
-                                                  "--state"});
+  const ToolResult box = RunTool(
+      "zm_probe.exe", {"--class", "#32770", "--title", "ZMX", "--timeout", "45000", "--state"});
   ASSERT_EQ(box.code, 0) << "no refusal box";
   client.WriteLine("<PKT><GBN>1001</GBN><TAG>waits</TAG></PKT>");
   client.WriteLine("!sleep 500");
@@ -180,12 +191,12 @@ TEST_F(ZmxFault, PointerMessagesFromAnotherProgramAreIgnored) {
     const char* wParam;
     const char* lParam;
   } junk[] = {
-      {"2027", "1", "0x1234"},          // login request
-      {"2027", "2", "0x7ff00010"},      // account request
-      {"2027", "1002", "0x5678"},       // a packet to forward, taken over
-      {"2027", "1006", "0xdead0000"},   // a packet to dispatch, taken over
-      {"2033", "0x4321", "0"},          // a window object to own
-      {"2124", "0x8765", "0"},          // a window object to destroy
+      {"2027", "1", "0x1234"},         // login request
+      {"2027", "2", "0x7ff00010"},     // account request
+      {"2027", "1002", "0x5678"},      // a packet to forward, taken over
+      {"2027", "1006", "0xdead0000"},  // a packet to dispatch, taken over
+      {"2033", "0x4321", "0"},         // a window object to own
+      {"2124", "0x8765", "0"},         // a window object to destroy
   };
   for (const auto& j : junk) {
     for (const char* how : {"--send", "--post"}) {
@@ -195,7 +206,8 @@ TEST_F(ZmxFault, PointerMessagesFromAnotherProgramAreIgnored) {
     }
   }
   client.WriteLine("<PKT><GBN>1001</GBN><TAG>after</TAG></PKT>");
-  EXPECT_TRUE(client.WaitFor("<TAG>after</TAG><IsLogin>1</IsLogin>", kStep)) << "no answer after the junk";
+  EXPECT_TRUE(client.WaitFor("<TAG>after</TAG><IsLogin>1</IsLogin>", kStep))
+      << "no answer after the junk";
   client.WriteLine(Buy("after-buy"));
   EXPECT_TRUE(client.WaitFor("<TAG>after-buy</TAG>", kStep)) << "no order served after the junk";
   // The teardown destroys what the frame owns: nothing of the junk is there.
@@ -235,15 +247,17 @@ TEST_P(ServerFault, RequestsAnsweredOrPendingAndZmxRuns) {
     ExpectLogin(client);
   } else {
     // What was sent got answers that complete nothing.
-    ASSERT_TRUE(server.WaitFor(c.outcome == Outcome::kNothing ? "recv <PKT><GBN>6001</GBN>"
-                                                              : "recv <PKT><GBN>6003</GBN><IDX>1</IDX>",
+    ASSERT_TRUE(server.WaitFor(c.outcome == Outcome::kNothing
+                                   ? "recv <PKT><GBN>6001</GBN>"
+                                   : "recv <PKT><GBN>6003</GBN><IDX>1</IDX>",
                                kStep));
   }
 
   client.WriteLine(Buy("buy"));
   client.WriteLine(Sell("sell"));
   client.WriteLine(Echo("fault-echo"));
-  ASSERT_TRUE(server.WaitFor("recv <PKT><GBN>1007</GBN><ZMQ>fault-echo</ZMQ>", kStep)) << "requests not sent";
+  ASSERT_TRUE(server.WaitFor("recv <PKT><GBN>1007</GBN><ZMQ>fault-echo</ZMQ>", kStep))
+      << "requests not sent";
   // The server answers in order, so once the echo is back every earlier
   // answer has arrived.
   if (c.outcome == Outcome::kNothing) {
@@ -286,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"--garbage", "--stray-frames", "--split", "--bad-utf8"},
                                       Outcome::kAll},
                       ServerFaultCase{"UnknownTrno", {"--wrong-trno"}, Outcome::kOnlyPassThrough},
-                      ServerFaultCase{"AnswerNeverComes", {"--no-answer", "6002/1"}, Outcome::kBuyPending},
+                      ServerFaultCase{
+                          "AnswerNeverComes", {"--no-answer", "6002/1"}, Outcome::kBuyPending},
                       ServerFaultCase{"NoFrameEverEnds", {"--no-end"}, Outcome::kNothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -328,7 +343,8 @@ TEST_F(ZmxFault, LinkDroppedMidSessionRefusesRequestsThenReopensAndChecksTheAcco
   EXPECT_TRUE(server.WaitFor("connected", seconds(25))) << "no new connection";
   EXPECT_LE(e2e::Clock::now() - down, seconds(25));
   EXPECT_TRUE(server.WaitFor("recv <PKT><GBN>6001</GBN><ZMSEQ>211</ZMSEQ>", kStep));
-  EXPECT_TRUE(server.WaitFor("recv <PKT><GBN>6003</GBN><IDX>1</IDX>", kStep)) << "the account was not checked again";
+  EXPECT_TRUE(server.WaitFor("recv <PKT><GBN>6003</GBN><IDX>1</IDX>", kStep))
+      << "the account was not checked again";
   ExpectLogin(client);
 
   // Later requests are answered on the new link.
@@ -375,12 +391,14 @@ TEST_F(ZmxFault, EndlessFrameKeepsMemoryBoundedAndTheLinkRecovers) {
   ASSERT_TRUE(server.WaitFor("bytes of a frame without end", kStep));
   // The login completes behind the flood: the flood was read to its end,
   // the buffer cut back at its limit, and framing took up again.
-  const bool loggedIn = client.WaitFor("2027 1 <PKT><GBN>1003</GBN><IDX>101</IDX>", seconds(90)).has_value();
+  const bool loggedIn =
+      client.WaitFor("2027 1 <PKT><GBN>1003</GBN><IDX>101</IDX>", seconds(90)).has_value();
   sampling = false;
   sampler.join();
   EXPECT_TRUE(registered);
   EXPECT_TRUE(loggedIn) << "no login after the flood";
-  EXPECT_LT(peak - *base, kBoundKiB) << "ZMX grew from " << *base << " KiB to " << peak.load() << " KiB";
+  EXPECT_LT(peak - *base, kBoundKiB)
+      << "ZMX grew from " << *base << " KiB to " << peak.load() << " KiB";
 
   client.WriteLine(Echo("after-flood"));
   EXPECT_TRUE(client.WaitFor("<ZMQ>after-flood</ZMQ>", kStep));
@@ -410,7 +428,8 @@ TEST_F(ZmxFault, ClientWindowClosedAndReopenedGetsEveryPacket) {
   // follows it.
   const auto first = client.WaitFor("<ZMQ>first</ZMQ>", kStep);
   EXPECT_TRUE(first) << "the first packet after the window came back was lost" << Dump(client);
-  EXPECT_TRUE(client.WaitFor("<ZMQ>second</ZMQ>", kStep)) << "the second packet was lost" << Dump(client);
+  EXPECT_TRUE(client.WaitFor("<ZMQ>second</ZMQ>", kStep))
+      << "the second packet was lost" << Dump(client);
   ExpectLoginState(client, 1);
   ExpectAlive(kSeq);
   End(client);
@@ -427,16 +446,15 @@ TEST_F(ZmxFault, MalformedAndHugeClientPacketsNeverStopTheGateway) {
 
   // None of these is an answerable request: each is dropped without a word.
   for (const char* line : {
-           "!raw 2027 self empty",                     // no bytes, with a buffer
-           "!raw 2027 self null",                      // no bytes, no buffer
+           "!raw 2027 self empty",                         // no bytes, with a buffer
+           "!raw 2027 self null",                          // no bytes, no buffer
            "!raw 2027 self 3C504B543E00FFFE3C2F504B543E",  // a NUL and bytes of no code page
-           "!send 2027 self no packet at all",
-           "<PKT>",
-           "<PKT><GBN>1001",                           // the tag never closes
-           "<PKT><GBN>abc</GBN></PKT>",                // a kind that is no number
-           "<PKT><GBN>4242</GBN></PKT>",               // a kind nobody knows
-           "<PKT><GBN>1006</GBN><IDX>99</IDX></PKT>",  // an order of no sub-kind
-           "<PKT><GBN>1003</GBN><IDX>999</IDX></PKT>", // a query of no sub-kind
+           "!send 2027 self no packet at all", "<PKT>",
+           "<PKT><GBN>1001",                            // the tag never closes
+           "<PKT><GBN>abc</GBN></PKT>",                 // a kind that is no number
+           "<PKT><GBN>4242</GBN></PKT>",                // a kind nobody knows
+           "<PKT><GBN>1006</GBN><IDX>99</IDX></PKT>",   // an order of no sub-kind
+           "<PKT><GBN>1003</GBN><IDX>999</IDX></PKT>",  // a query of no sub-kind
            "<PKT><GBN>6002</GBN><TRNO>1</TRNO><RESULT>OK</RESULT></PKT>",  // a server kind
            "!send 2028 self <PKT><GBN>1001</GBN><TAG>2028</TAG></PKT>",    // not a request
        })
@@ -463,10 +481,11 @@ TEST_F(ZmxFault, MalformedAndHugeClientPacketsNeverStopTheGateway) {
     const char* marker;
     const char* tag;  // of the order behind it
   };
-  for (const Unframed& u : {Unframed{"<PKT><GBN>1007</GBN><ZMQ>noend</ZMQ>", "<ZMQ>noend</ZMQ>", "behind-noend"},
-                            Unframed{"!raw 2027 self 3C504B543E3C47424E3E313030373C2F47424E3E3C5A4D513E6C656164"
-                                     "3C2F5A4D513E813C2F504B543E",  // <PKT><GBN>1007</GBN><ZMQ>lead</ZMQ>\x81</PKT>
-                                     "<ZMQ>lead</ZMQ>", "behind-lead"}}) {
+  for (const Unframed& u :
+       {Unframed{"<PKT><GBN>1007</GBN><ZMQ>noend</ZMQ>", "<ZMQ>noend</ZMQ>", "behind-noend"},
+        Unframed{"!raw 2027 self 3C504B543E3C47424E3E313030373C2F47424E3E3C5A4D513E6C656164"
+                 "3C2F5A4D513E813C2F504B543E",  // <PKT><GBN>1007</GBN><ZMQ>lead</ZMQ>\x81</PKT>
+                 "<ZMQ>lead</ZMQ>", "behind-lead"}}) {
     SCOPED_TRACE(u.marker);
     const std::string tag = u.tag;
     client.WriteLine(u.line);
@@ -484,7 +503,8 @@ TEST_F(ZmxFault, MalformedAndHugeClientPacketsNeverStopTheGateway) {
   for (const char* kind : {"1001", "1007"}) {
     SCOPED_TRACE(kind);
     client.WriteLine(std::string("!big ") + kind + " " + std::to_string(kBig));
-    const auto answer = WaitForDraining(client, std::string("<GBN>") + kind + "</GBN><BIG>xxxx", server, seconds(60));
+    const auto answer = WaitForDraining(client, std::string("<GBN>") + kind + "</GBN><BIG>xxxx",
+                                        server, seconds(60));
     ASSERT_TRUE(answer) << "the 1 MiB request got no answer" << Dump(client) << Dump(server);
     const std::string text = answer->substr(answer->find("<PKT>"));
     EXPECT_GT(text.size(), kBig);
@@ -493,7 +513,8 @@ TEST_F(ZmxFault, MalformedAndHugeClientPacketsNeverStopTheGateway) {
     // Chunks of 4096 bytes, the text and its NUL.
     const std::string head = "2027 " + std::to_string((text.size() + 1 + 4095) / 4096) + " ";
     EXPECT_EQ(answer->substr(0, head.size()), head);
-    EXPECT_TRUE(Has(text, std::string(kind) == "1001" ? "<IsLogin>1</IsLogin><CERT>1</CERT></PKT>" : "<TRNO>"));
+    EXPECT_TRUE(Has(
+        text, std::string(kind) == "1001" ? "<IsLogin>1</IsLogin><CERT>1</CERT></PKT>" : "<TRNO>"));
   }
 
   client.WriteLine(Buy("after"));
@@ -516,7 +537,8 @@ std::vector<unsigned char> ReadBytes(const fs::path& p) {
 
 void WriteBytes(const fs::path& p, const std::vector<unsigned char>& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // The file as ZMX writes it, under the key of `seq`.
@@ -577,11 +599,13 @@ TEST_P(ConfigFileFault, StartsLogsInAndSavesWhereItCan) {
   const fs::path file = dir_ / "config.dat";
   c.prepare(file);
   const bool existed = fs::exists(file);
-  const std::vector<unsigned char> original = existed ? ReadBytes(file) : std::vector<unsigned char>{};
+  const std::vector<unsigned char> original =
+      existed ? ReadBytes(file) : std::vector<unsigned char>{};
   std::optional<ReadOnlyFile> readOnly;
   if (!c.writable) {
     readOnly.emplace(file);
-    if (!readOnly->Holds()) GTEST_SKIP() << "this file system cannot make config.dat unwritable for root";
+    if (!readOnly->Holds())
+      GTEST_SKIP() << "this file system cannot make config.dat unwritable for root";
   }
 
   Process& server = StartServer();
@@ -592,10 +616,13 @@ TEST_P(ConfigFileFault, StartsLogsInAndSavesWhereItCan) {
 
   // A login request from the view: an ID typed in, "save ID" set, LOGIN.
   std::this_thread::sleep_for(milliseconds(700));  // past the view's automatic-login step
-  for (const char* edit : {"101", "102", "103"})  // ID, password, certificate password: one letter each
-    Probe(kConfigSeq, {"--child", "59648", "--child", edit, "--send", "258", std::to_string(int('f')), "0"});
-  Probe(kConfigSeq, {"--child", "59648", "--child", "105", "--send", "241", "1", "0"});  // BM_SETCHECK
-  Probe(kConfigSeq, {"--child", "59648", "--send", "273", "104", "0"});                  // LOGIN clicked
+  for (const char* edit :
+       {"101", "102", "103"})  // ID, password, certificate password: one letter each
+    Probe(kConfigSeq,
+          {"--child", "59648", "--child", edit, "--send", "258", std::to_string(int('f')), "0"});
+  Probe(kConfigSeq,
+        {"--child", "59648", "--child", "105", "--send", "241", "1", "0"});  // BM_SETCHECK
+  Probe(kConfigSeq, {"--child", "59648", "--send", "273", "104", "0"});      // LOGIN clicked
   ExpectLoginState(client, 1);
   ExpectAlive(kConfigSeq);
   End(client);
@@ -619,8 +646,9 @@ TEST_P(ConfigFileFault, StartsLogsInAndSavesWhereItCan) {
 INSTANTIATE_TEST_SUITE_P(
     Config, ConfigFileFault,
     ::testing::Values(
-        ConfigCase{"Valid", [](const fs::path& f) { WriteBytes(f, Enciphered(kStoredRecord, kConfigSeq)); }, true,
-                   "<PKT><GBN>0</GBN><ACCT>000003333</ACCT><ZME_ID>"},
+        ConfigCase{"Valid",
+                   [](const fs::path& f) { WriteBytes(f, Enciphered(kStoredRecord, kConfigSeq)); },
+                   true, "<PKT><GBN>0</GBN><ACCT>000003333</ACCT><ZME_ID>"},
         ConfigCase{"Missing", [](const fs::path&) {}, true, "<PKT><ZME_ID>"},
         ConfigCase{"TenBytes",
                    [](const fs::path& f) {
@@ -632,13 +660,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"BytesFlipped",
                    [](const fs::path& f) {
                      auto bytes = Enciphered(kStoredRecord, kConfigSeq);
-                     for (size_t i = 3; i < bytes.size(); i += 16) bytes[i] ^= 0x5A;  // one in every block
+                     for (size_t i = 3; i < bytes.size(); i += 16)
+                       bytes[i] ^= 0x5A;  // one in every block
                      WriteBytes(f, bytes);
                    },
                    true, "<PKT><GBN>0</GBN><ZME_ID>"},
-        ConfigCase{"AnotherSequenceNumber",
-                   [](const fs::path& f) { WriteBytes(f, Enciphered(kStoredRecord, kConfigSeq + 1)); }, true,
-                   "<PKT><GBN>0</GBN><ZME_ID>"},
+        ConfigCase{
+            "AnotherSequenceNumber",
+            [](const fs::path& f) { WriteBytes(f, Enciphered(kStoredRecord, kConfigSeq + 1)); },
+            true, "<PKT><GBN>0</GBN><ZME_ID>"},
         ConfigCase{"NotWholeBlocks",
                    [](const fs::path& f) {
                      auto bytes = Enciphered(kStoredRecord, kConfigSeq);
@@ -647,7 +677,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true, "<PKT><GBN>0</GBN><ZME_ID>"},
         ConfigCase{"ReadOnly",
-                   [](const fs::path& f) { WriteBytes(f, Enciphered(kStoredRecord, kConfigSeq)); }, false, ""}),
+                   [](const fs::path& f) { WriteBytes(f, Enciphered(kStoredRecord, kConfigSeq)); },
+                   false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,12 +27,14 @@ TEST(ClientLink, IncomingMessageBecomesOnePacket) {
   } cases[] = {
       {"with NUL", CD_PACKET, passThrough + '\0', false, kClient, true,
        "<PKT><GBN>1007</GBN><TRNO>1</TRNO></PKT>"},
-      {"without NUL", CD_PACKET, passThrough, false, kClient, true, "<PKT><GBN>1007</GBN><TRNO>1</TRNO></PKT>"},
-      {"text ends at first NUL", CD_PACKET, passThrough + std::string("\0<X>1</X>garbage", 16), false, kClient, true,
+      {"without NUL", CD_PACKET, passThrough, false, kClient, true,
        "<PKT><GBN>1007</GBN><TRNO>1</TRNO></PKT>"},
+      {"text ends at first NUL", CD_PACKET, passThrough + std::string("\0<X>1</X>garbage", 16),
+       false, kClient, true, "<PKT><GBN>1007</GBN><TRNO>1</TRNO></PKT>"},
       {"percent", CD_PACKET, "<PKT><GBN>1007</GBN><R>50%</R></PKT>", false, kClient, true,
        "<PKT><GBN>1007</GBN><R>50\xA3\xA5</R><TRNO>1</TRNO></PKT>"},
-      {"sender 0", CD_PACKET, passThrough, false, kNoWindow, true, "<PKT><GBN>1007</GBN><TRNO>1</TRNO></PKT>"},
+      {"sender 0", CD_PACKET, passThrough, false, kNoWindow, true,
+       "<PKT><GBN>1007</GBN><TRNO>1</TRNO></PKT>"},
       {"no data pointer", CD_PACKET, passThrough, true, kClient, true, nullptr},
       {"no bytes", CD_PACKET, "", false, kClient, true, nullptr},
       {"other dwData", 2028, passThrough, false, kClient, false, nullptr},
@@ -69,7 +71,8 @@ TEST(ClientLink, PacketGoesInChunksOfAtMost4096BytesEndingWithNul) {
       Rig rig;
       rig.Hello();
       const Packet p = PacketOfSize(c.textSize);
-      const auto result = kind == CD_PACKET ? rig.core.SendToClient(p) : rig.core.SendEventToClient(p);
+      const auto result =
+          kind == CD_PACKET ? rig.core.SendToClient(p) : rig.core.SendEventToClient(p);
       EXPECT_EQ(result, 7) << "the client's result for the last chunk";
       const auto deliveries = rig.host.Deliveries();
       ASSERT_EQ(deliveries.size(), 1u);
@@ -141,7 +144,11 @@ TEST(ClientLink, ExitAsksTheClientOrTheUser) {
     int answer;
     Texts log;
   } cases[] = {
-      {"client running", kClient, true, IGatewayHost::kAnswerOk, {"close-request:" + std::to_string(kClient)}},
+      {"client running",
+       kClient,
+       true,
+       IGatewayHost::kAnswerOk,
+       {"close-request:" + std::to_string(kClient)}},
       {"no client, OK", kNoWindow, false, IGatewayHost::kAnswerOk, {question, "close"}},
       {"no client, Cancel", kNoWindow, false, 2, {question}},
       {"client gone, OK", kClient, false, IGatewayHost::kAnswerOk, {question, "close"}},

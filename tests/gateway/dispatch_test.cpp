@@ -24,7 +24,8 @@ TEST(Dispatch, DataQueryGoesOutAtItsTickInTheServersForm) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clientIdx);
     Rig rig;
-    rig.Client("<PKT><GBN>1003</GBN><IDX>" + std::to_string(c.clientIdx) + "</IDX><JONG>005930</JONG></PKT>");
+    rig.Client("<PKT><GBN>1003</GBN><IDX>" + std::to_string(c.clientIdx) +
+               "</IDX><JONG>005930</JONG></PKT>");
     EXPECT_TRUE(rig.host.Sent().empty()) << "queries wait for the tick";
     rig.Tick();
     if (c.sent) {
@@ -41,19 +42,26 @@ TEST(Dispatch, DataQueryGoesOutAtItsTickInTheServersForm) {
 }
 
 TEST(Dispatch, OrderGoesOutAsCopyWithKindAndNumberLast) {
-  const std::string order = "<PKT><GBN>1006</GBN><IDX>%d</IDX><HOCODE>%s</HOCODE><QTY>10</QTY></PKT>";
+  const std::string order =
+      "<PKT><GBN>1006</GBN><IDX>%d</IDX><HOCODE>%s</HOCODE><QTY>10</QTY></PKT>";
   const struct {
     int idx;
     const char* hocode;
     bool xSwitch;
     const char* sent;
   } cases[] = {
-      {1, "00", true, "<PKT><IDX>1</IDX><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO><HOCODE>99</HOCODE></PKT>"},
-      {1, "00", false, "<PKT><IDX>1</IDX><HOCODE>00</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
-      {2, "00", true, "<PKT><IDX>2</IDX><HOCODE>00</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
-      {1, "01", true, "<PKT><IDX>1</IDX><HOCODE>01</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
-      {1, "000", true, "<PKT><IDX>1</IDX><HOCODE>000</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
-      {8, "00", true, "<PKT><IDX>8</IDX><HOCODE>00</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
+      {1, "00", true,
+       "<PKT><IDX>1</IDX><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO><HOCODE>99</HOCODE></PKT>"},
+      {1, "00", false,
+       "<PKT><IDX>1</IDX><HOCODE>00</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
+      {2, "00", true,
+       "<PKT><IDX>2</IDX><HOCODE>00</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
+      {1, "01", true,
+       "<PKT><IDX>1</IDX><HOCODE>01</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
+      {1, "000", true,
+       "<PKT><IDX>1</IDX><HOCODE>000</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
+      {8, "00", true,
+       "<PKT><IDX>8</IDX><HOCODE>00</HOCODE><QTY>10</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"},
       {9, "00", true, nullptr},
       {0, "00", true, nullptr},
   };
@@ -79,7 +87,8 @@ TEST_F(GatewayTest, FailedSendReturnsTheClientsOwnPacketAndUsesUpItsNumber) {
   host.xSwitch = true;
   host.connected = false;
   Client("<PKT><GBN>1006</GBN><IDX>1</IDX><HOCODE>00</HOCODE></PKT>");
-  EXPECT_EQ(Delivered(), Texts{"<PKT><GBN>1006</GBN><IDX>1</IDX><HOCODE>00</HOCODE><ERR>1</ERR></PKT>"});
+  EXPECT_EQ(Delivered(),
+            Texts{"<PKT><GBN>1006</GBN><IDX>1</IDX><HOCODE>00</HOCODE><ERR>1</ERR></PKT>"});
   EXPECT_EQ(core.PendingCount(), 0u);
 
   host.connected = true;
@@ -134,7 +143,8 @@ TEST_F(GatewayTest, QueriesLeaveOnePerTickOldestFirstAndDuplicatesAreDropped) {
   // The one that waited is the one answered.
   Server("<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>2</TRNO><DATA>K|1</DATA></PKT>");
   Drain();
-  EXPECT_EQ(host.Deliveries().back().text, "<PKT><GBN>1003</GBN><IDX>101</IDX><N>1</N><DATA>K|1</DATA></PKT>");
+  EXPECT_EQ(host.Deliveries().back().text,
+            "<PKT><GBN>1003</GBN><IDX>101</IDX><N>1</N><DATA>K|1</DATA></PKT>");
 }
 
 TEST_F(GatewayTest, UnknownQueryPassesTheListAndIsDroppedAtItsTick) {
@@ -175,8 +185,9 @@ TEST_F(GatewayTest, LoginStateIsAnsweredAtOnce) {
 
 TEST_F(GatewayTest, KindsWithoutMeaningAreRetiredUnseen) {
   Hello();
-  for (const char* text : {"<PKT><GBN>999</GBN></PKT>", "<PKT><GBN>3002</GBN><TRNO>1</TRNO></PKT>",
-                           "<PKT><GBN>abc</GBN></PKT>", "<PKT></PKT>", "<PKT><GBN>900000</GBN></PKT>"}) {
+  for (const char* text :
+       {"<PKT><GBN>999</GBN></PKT>", "<PKT><GBN>3002</GBN><TRNO>1</TRNO></PKT>",
+        "<PKT><GBN>abc</GBN></PKT>", "<PKT></PKT>", "<PKT><GBN>900000</GBN></PKT>"}) {
     const size_t before = core.RetiredCount();
     Server(text);
     EXPECT_EQ(core.RetiredCount(), before + 1) << text;

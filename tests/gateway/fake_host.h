@@ -28,9 +28,9 @@ class FakeHost : public IGatewayHost {
   };
 
   // --- configuration of the fake
-  bool connected = true;    // SendPacket fails while false
+  bool connected = true;  // SendPacket fails while false
   bool xSwitch = false;
-  bool realSleep = false;   // sleep for real instead of logging the pause
+  bool realSleep = false;  // sleep for real instead of logging the pause
   int boxAnswer = kAnswerOk;
   std::function<void()> onShowAccountStep;
   std::function<void()> onBox;  // runs inside the box, as its message loop would
@@ -195,7 +195,9 @@ struct Rig {
   Rig() { core.SetRequestTick(kTick); }
 
   // A request of the client window kClient, as WM_COPYDATA with its NUL.
-  void Client(const std::string& text) { core.OnCopyData(kClient, CD_PACKET, text.c_str(), text.size() + 1); }
+  void Client(const std::string& text) {
+    core.OnCopyData(kClient, CD_PACKET, text.c_str(), text.size() + 1);
+  }
   // Makes kClient the known client window without a request of any kind.
   void Hello() { core.OnCopyData(kClient, CD_PACKET, nullptr, 0); }
   void Server(const std::string& text) { core.DispatchPacket(new Packet(text), kNoWindow); }

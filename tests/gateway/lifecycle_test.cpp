@@ -117,7 +117,8 @@ TEST(Lifecycle, CloseInsideTheRefusalBoxWhileADeliveryWaitsDoesNotDeadlock) {
     const size_t retired = core.RetiredCount();
     core.OnCopyData(kClient, CD_PACKET, "<PKT><GBN>1001</GBN></PKT>", 27);
     const auto until = std::chrono::steady_clock::now() + 10s;
-    while (core.ToClientCount() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    while (core.ToClientCount() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(1ms);
     ASSERT_EQ(core.ToClientCount(), 0u) << "the delivery thread never took the packet";
     std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(host.Deliveries().empty()) << "delivered while the lock was held";
@@ -135,11 +136,13 @@ TEST(Lifecycle, CloseInsideTheRefusalBoxWhileADeliveryWaitsDoesNotDeadlock) {
   auto scenario = std::async(std::launch::async, [&] {
     const auto account = std::make_unique<Packet>("<PKT><GBN>2</GBN><ACCT>1</ACCT></PKT>");
     core.OnPacketMessage(2, account.get());
-    core.DispatchPacket(new Packet("<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><RTN>NO</RTN></PKT>"));
+    core.DispatchPacket(
+        new Packet("<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><RTN>NO</RTN></PKT>"));
     core.Shutdown();  // the frame's teardown, where no lock is held
   });
   if (scenario.wait_for(30s) != std::future_status::ready) {
-    std::fprintf(stderr, "deadlock: the close waited for the delivery thread, which waited for the lock\n");
+    std::fprintf(stderr,
+                 "deadlock: the close waited for the delivery thread, which waited for the lock\n");
     std::abort();
   }
   EXPECT_TRUE(gaveUp) << "the delivery kept waiting for the lock after the close";
@@ -157,9 +160,11 @@ TEST(Lifecycle, TickWaitingForTheLockGivesUpOnClose) {
   core.OnCopyData(kClient, CD_PACKET, "<PKT><GBN>1003</GBN><IDX>101</IDX></PKT>", 41);
   std::unique_lock<CGatewayCore::Lock> held(core.GatewayLock());
   auto tick = std::async(std::launch::async, [&] { core.OnRequestTick(5); });
-  EXPECT_EQ(tick.wait_for(50ms), std::future_status::timeout) << "the tick waits while the gateway runs";
+  EXPECT_EQ(tick.wait_for(50ms), std::future_status::timeout)
+      << "the tick waits while the gateway runs";
   core.Close();
-  EXPECT_EQ(tick.wait_for(10s), std::future_status::ready) << "the tick kept waiting after the close";
+  EXPECT_EQ(tick.wait_for(10s), std::future_status::ready)
+      << "the tick kept waiting after the close";
   held.unlock();
   EXPECT_TRUE(host.Sent().empty());
   EXPECT_EQ(core.QueryCount(), 1u);
@@ -197,18 +202,20 @@ TEST(Lifecycle, ThreeThreadsAtOnce) {
       const std::string trno = std::to_string(out.GetInt64("TRNO", 0));
       const std::string idx = std::to_string(out.GetInt64("IDX", 0));
       if (out.GetInt64("GBN", 0) == 6002)
-        core.DispatchPacket(new Packet("<PKT><GBN>6002</GBN><IDX>" + idx + "</IDX><TRNO>" + trno +
-                                       "</TRNO><RESULT>OK</RESULT><AMNY>1</AMNY><ODRNO>2</ODRNO></PKT>"));
+        core.DispatchPacket(
+            new Packet("<PKT><GBN>6002</GBN><IDX>" + idx + "</IDX><TRNO>" + trno +
+                       "</TRNO><RESULT>OK</RESULT><AMNY>1</AMNY><ODRNO>2</ODRNO></PKT>"));
       else
-        core.DispatchPacket(new Packet("<PKT><GBN>6003</GBN><IDX>" + idx + "</IDX><TRNO>" + trno + "</TRNO><DATA>" +
-                                       rows + "</DATA></PKT>"));
+        core.DispatchPacket(new Packet("<PKT><GBN>6003</GBN><IDX>" + idx + "</IDX><TRNO>" + trno +
+                                       "</TRNO><DATA>" + rows + "</DATA></PKT>"));
     }
   };
 
   const int queries[] = {101, 102, 103};
   for (int round = 0; round < kRounds; ++round) {
     core.OnCopyData(kClient, CD_PACKET, "<PKT><GBN>1006</GBN><IDX>1</IDX></PKT>", 39);
-    const std::string query = "<PKT><GBN>1003</GBN><IDX>" + std::to_string(queries[round % 3]) + "</IDX></PKT>";
+    const std::string query =
+        "<PKT><GBN>1003</GBN><IDX>" + std::to_string(queries[round % 3]) + "</IDX></PKT>";
     core.OnCopyData(kClient, CD_PACKET, query.c_str(), query.size() + 1);
     answerSent();
     if (round % 8 == 0) core.DispatchPacket(new Packet("<PKT><GBN>6004</GBN><IDX>101</IDX></PKT>"));

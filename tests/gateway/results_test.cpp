@@ -15,31 +15,68 @@ TEST(Results, OrderResultCompletesTheWaitingRequest) {
     const char* delivered;
     bool refresh;
   } cases[] = {
-      {1, "OK", "<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>A</CODE><AMNY>1,000</AMNY><ODRNO>55</ODRNO><RESULT>OK</RESULT></PKT>", true},
-      {1, "잔고부족", "<PKT><IDX>1</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>매수실패</R_CODE><R_MSG>잔고부족</R_MSG></PKT>", true},
-      {2, "OK", "<PKT><GBN>1006</GBN><IDX>2</IDX><CODE>A</CODE><AMNY>1,000</AMNY><ODRNO>55</ODRNO><RESULT>OK</RESULT></PKT>", true},
-      {2, "no", "<PKT><IDX>2</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>매도실패</R_CODE><R_MSG>no</R_MSG></PKT>", true},
+      {1, "OK",
+       "<PKT><GBN>1006</GBN><IDX>1</IDX><CODE>A</CODE><AMNY>1,000</AMNY><ODRNO>55</"
+       "ODRNO><RESULT>OK</RESULT></PKT>",
+       true},
+      {1, "잔고부족",
+       "<PKT><IDX>1</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>매수실패</R_CODE><R_MSG>잔고부족</"
+       "R_MSG></PKT>",
+       true},
+      {2, "OK",
+       "<PKT><GBN>1006</GBN><IDX>2</IDX><CODE>A</CODE><AMNY>1,000</AMNY><ODRNO>55</"
+       "ODRNO><RESULT>OK</RESULT></PKT>",
+       true},
+      {2, "no",
+       "<PKT><IDX>2</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>매도실패</R_CODE><R_MSG>no</R_MSG></"
+       "PKT>",
+       true},
       {3, "OK", "<PKT><IDX>3</IDX><CODE>A</CODE><GBN>1002</GBN><RES>SC2</RES></PKT>", true},
-      {3, "no", "<PKT><IDX>3</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>정정실패</R_CODE><R_MSG>no</R_MSG></PKT>", true},
+      {3, "no",
+       "<PKT><IDX>3</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>정정실패</R_CODE><R_MSG>no</R_MSG></"
+       "PKT>",
+       true},
       {4, "OK", "<PKT><IDX>4</IDX><CODE>A</CODE><GBN>1002</GBN><RES>SC3</RES></PKT>", true},
-      {4, "", "<PKT><IDX>4</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>취소실패</R_CODE><R_MSG></R_MSG></PKT>", true},
+      {4, "",
+       "<PKT><IDX>4</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>취소실패</R_CODE><R_MSG></R_MSG></"
+       "PKT>",
+       true},
       {5, "OK", "<PKT><GBN>1006</GBN><IDX>5</IDX><CODE>A</CODE><SEQ>9</SEQ></PKT>", false},
-      {5, "no", "<PKT><IDX>5</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>전략설정 실패</R_CODE><R_MSG>no</R_MSG></PKT>", false},
+      {5, "no",
+       "<PKT><IDX>5</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>전략설정 "
+       "실패</R_CODE><R_MSG>no</R_MSG></PKT>",
+       false},
       {6, "OK", "<PKT><GBN>1006</GBN><IDX>6</IDX><CODE>A</CODE><SEQ>9</SEQ></PKT>", false},
-      {6, "no", "<PKT><IDX>6</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>자동매매설정 실패</R_CODE><R_MSG>no</R_MSG></PKT>", false},
+      {6, "no",
+       "<PKT><IDX>6</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>자동매매설정 "
+       "실패</R_CODE><R_MSG>no</R_MSG></PKT>",
+       false},
       {7, "OK", "<PKT><GBN>1006</GBN><IDX>7</IDX><CODE>A</CODE><SEQ>9</SEQ></PKT>", false},
-      {7, "no", "<PKT><IDX>7</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>종가매매설정 실패</R_CODE><R_MSG>no</R_MSG></PKT>", false},
+      {7, "no",
+       "<PKT><IDX>7</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>종가매매설정 "
+       "실패</R_CODE><R_MSG>no</R_MSG></PKT>",
+       false},
       {8, "OK", "<PKT><GBN>1006</GBN><IDX>8</IDX><CODE>A</CODE><QTY>3</QTY></PKT>", false},
-      {8, "no", "<PKT><IDX>8</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>조회실패</R_CODE><R_MSG>no</R_MSG></PKT>", false},
+      {8, "no",
+       "<PKT><IDX>8</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>조회실패</R_CODE><R_MSG>no</R_MSG></"
+       "PKT>",
+       false},
       // "OK" exactly.
-      {1, "ok", "<PKT><IDX>1</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>매수실패</R_CODE><R_MSG>ok</R_MSG></PKT>", true},
-      {3, " OK", "<PKT><IDX>3</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>정정실패</R_CODE><R_MSG> OK</R_MSG></PKT>", true},
+      {1, "ok",
+       "<PKT><IDX>1</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>매수실패</R_CODE><R_MSG>ok</R_MSG></"
+       "PKT>",
+       true},
+      {3, " OK",
+       "<PKT><IDX>3</IDX><CODE>A</CODE><GBN>1004</GBN><R_CODE>정정실패</R_CODE><R_MSG> "
+       "OK</R_MSG></PKT>",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.idx << " " << c.result);
     Rig rig;
     rig.Client("<PKT><GBN>1006</GBN><IDX>" + std::to_string(c.idx) + "</IDX><CODE>A</CODE></PKT>");
-    rig.Server("<PKT><GBN>6002</GBN><IDX>" + std::to_string(c.idx) + "</IDX><TRNO>1</TRNO><RESULT>" + c.result +
+    rig.Server("<PKT><GBN>6002</GBN><IDX>" + std::to_string(c.idx) +
+               "</IDX><TRNO>1</TRNO><RESULT>" + c.result +
                "</RESULT><AMNY>1,000</AMNY><ODRNO>55</ODRNO><SEQ>9</SEQ><QTY>3</QTY></PKT>");
     EXPECT_EQ(rig.Delivered(), Texts{c.delivered});
     EXPECT_EQ(rig.core.PendingCount(), 0u);
@@ -66,7 +103,8 @@ TEST_F(GatewayTest, RefreshQueryWaitsOnceAndCarriesCall) {
   Tick();
   EXPECT_EQ(LastSent(), "<PKT><GBN>6003</GBN><IDX>7</IDX><TRNO>3</TRNO></PKT>");
   Server("<PKT><GBN>6003</GBN><IDX>7</IDX><TRNO>3</TRNO><DATA>K|1</DATA></PKT>");
-  EXPECT_EQ(Delivered().back(), "<PKT><GBN>1003</GBN><IDX>104</IDX><CALL>1</CALL><DATA>K|1</DATA></PKT>");
+  EXPECT_EQ(Delivered().back(),
+            "<PKT><GBN>1003</GBN><IDX>104</IDX><CALL>1</CALL><DATA>K|1</DATA></PKT>");
 }
 
 TEST_F(GatewayTest, AnswerWithoutWaitingRequestHasNoEffect) {
@@ -74,8 +112,9 @@ TEST_F(GatewayTest, AnswerWithoutWaitingRequestHasNoEffect) {
   Server("<PKT><GBN>6002</GBN><IDX>1</IDX><TRNO>1</TRNO><RESULT>OK</RESULT></PKT>");
   Drain();
   const auto retired = core.RetiredCount();
-  for (const char* text : {"<PKT><GBN>6002</GBN><IDX>1</IDX><TRNO>1</TRNO><RESULT>OK</RESULT></PKT>",
-                           "<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>9</TRNO><RTN>OK</RTN></PKT>"})
+  for (const char* text :
+       {"<PKT><GBN>6002</GBN><IDX>1</IDX><TRNO>1</TRNO><RESULT>OK</RESULT></PKT>",
+        "<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>9</TRNO><RTN>OK</RTN></PKT>"})
     Server(text);
   EXPECT_EQ(Delivered().size(), 1u);
   EXPECT_EQ(core.QueryCount(), 1u) << "only the first answer's refresh";
@@ -102,7 +141,8 @@ TEST(Results, QueryResultCarriesItsDataBack) {
     Rig rig;
     rig.Client("<PKT><GBN>1003</GBN><IDX>" + std::to_string(c.clientIdx) + "</IDX></PKT>");
     rig.Tick();
-    rig.Server("<PKT><GBN>6003</GBN><IDX>" + std::to_string(c.serverIdx) + "</IDX><TRNO>1</TRNO>" + data + "</PKT>");
+    rig.Server("<PKT><GBN>6003</GBN><IDX>" + std::to_string(c.serverIdx) + "</IDX><TRNO>1</TRNO>" +
+               data + "</PKT>");
     EXPECT_EQ(rig.Delivered(), c.delivered ? Texts{c.delivered} : Texts{});
     EXPECT_EQ(rig.core.PendingCount(), 0u);
     EXPECT_EQ(rig.core.QueryCount(), 0u);
@@ -132,8 +172,8 @@ TEST(Results, HoldingsEventListsTheFirstCellOfEveryRow) {
     const auto early = rig.host.Deliveries();
     ASSERT_EQ(early.size(), 1u);
     EXPECT_EQ(early[0].dwData, CD_EVENT);
-    EXPECT_EQ(early[0].text,
-              std::string("<PKT><GBN>8003</GBN><EVT_SEQ>1</EVT_SEQ><HOLD_STOCK>") + c.holdings + "</HOLD_STOCK></PKT>");
+    EXPECT_EQ(early[0].text, std::string("<PKT><GBN>8003</GBN><EVT_SEQ>1</EVT_SEQ><HOLD_STOCK>") +
+                                 c.holdings + "</HOLD_STOCK></PKT>");
     rig.Drain();
     const auto all = rig.host.Deliveries();
     ASSERT_EQ(all.size(), 2u);
@@ -144,20 +184,25 @@ TEST(Results, HoldingsEventListsTheFirstCellOfEveryRow) {
 
 TEST_F(GatewayTest, AcceptedAccountLogsInHidesTheFrameAndAsksForHoldings) {
   Hello();
-  core.OnPacketMessage(2, std::make_unique<Packet>("<PKT><GBN>2</GBN><ACCT>12345</ACCT><SAVEYN>1</SAVEYN></PKT>").get());
+  core.OnPacketMessage(
+      2, std::make_unique<Packet>("<PKT><GBN>2</GBN><ACCT>12345</ACCT><SAVEYN>1</SAVEYN></PKT>")
+             .get());
   EXPECT_EQ(core.Account(), "12345");
-  EXPECT_EQ(LastSent(), "<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>12345</ACCTNO></PKT>");
+  EXPECT_EQ(LastSent(),
+            "<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>12345</ACCTNO></PKT>");
 
   Server("<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><RTN>OK</RTN></PKT>");
   EXPECT_TRUE(core.IsLogin());
   EXPECT_TRUE(core.IsCert());
   EXPECT_EQ(host.Log(), Texts{"hide"});
-  EXPECT_EQ(LastSent(), "<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>2</TRNO></PKT>") << "at once, not at a tick";
+  EXPECT_EQ(LastSent(), "<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>2</TRNO></PKT>")
+      << "at once, not at a tick";
   EXPECT_TRUE(Delivered().empty());
 
   Server("<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>2</TRNO><DATA>005930|10\n</DATA></PKT>");
-  EXPECT_EQ(Delivered(), (Texts{"<PKT><GBN>8003</GBN><EVT_SEQ>1</EVT_SEQ><HOLD_STOCK>005930</HOLD_STOCK></PKT>",
-                                "<PKT><GBN>1003</GBN><IDX>101</IDX><DATA>005930|10\n</DATA></PKT>"}));
+  EXPECT_EQ(Delivered(),
+            (Texts{"<PKT><GBN>8003</GBN><EVT_SEQ>1</EVT_SEQ><HOLD_STOCK>005930</HOLD_STOCK></PKT>",
+                   "<PKT><GBN>1003</GBN><IDX>101</IDX><DATA>005930|10\n</DATA></PKT>"}));
 }
 
 TEST_F(GatewayTest, RefusedAccountIsToldAndKeepsTheLoginState) {
@@ -191,7 +236,8 @@ TEST(Results, AccountListIsPaddedAndSkipsEmptyTokens) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.acctno);
     Rig rig;
-    rig.Server(std::string("<PKT><GBN>6001</GBN><ACCTNO>") + c.acctno + "</ACCTNO><ATSMONEY>1</ATSMONEY></PKT>");
+    rig.Server(std::string("<PKT><GBN>6001</GBN><ACCTNO>") + c.acctno +
+               "</ACCTNO><ATSMONEY>1</ATSMONEY></PKT>");
     EXPECT_EQ(rig.host.Log(), c.log);
     EXPECT_TRUE(rig.host.Sent().empty());
   }
@@ -205,7 +251,8 @@ TEST_F(GatewayTest, ReconnectionChecksTheAccountAgainWithoutTheView) {
 
   Server("<PKT><GBN>6001</GBN><ACCTNO>1|2</ACCTNO></PKT>");
   EXPECT_TRUE(host.Log().empty()) << "no account list, no account step";
-  EXPECT_EQ(host.Sent(), Texts{"<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>3</TRNO><ACCTNO>777</ACCTNO></PKT>"});
+  EXPECT_EQ(host.Sent(),
+            Texts{"<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>3</TRNO><ACCTNO>777</ACCTNO></PKT>"});
 }
 
 TEST_F(GatewayTest, AnnouncementAnsweredAgainDuringTheAccountStepListsEachAccountOnce) {
@@ -224,7 +271,9 @@ TEST_F(GatewayTest, SingleAccountSubmittedFromTheAccountStepIsCheckedAtOnce) {
     core.OnPacketMessage(2, account.get());
   };
   Server("<PKT><GBN>6001</GBN><ACCTNO>1234</ACCTNO></PKT>");
-  EXPECT_EQ(host.Sent(), Texts{"<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>000001234</ACCTNO></PKT>"});
+  EXPECT_EQ(
+      host.Sent(),
+      Texts{"<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>000001234</ACCTNO></PKT>"});
 }
 
 TEST_F(GatewayTest, NoticesBecomeOrderEvents) {
@@ -258,7 +307,8 @@ TEST_F(GatewayTest, TradeNoticeIsFollowedByHoldingsAndBalanceQueries) {
 
 TEST(Results, LoginSettingsKeepWhatTheUserChose) {
   const std::string before =
-      "<PKT><ZME_ID>old</ZME_ID><ZME_PWD>oldpw</ZME_PWD><ZME_CERT>c0</ZME_CERT><ZME_AUTOLOGIN>1</ZME_AUTOLOGIN>"
+      "<PKT><ZME_ID>old</ZME_ID><ZME_PWD>oldpw</ZME_PWD><ZME_CERT>c0</ZME_CERT><ZME_AUTOLOGIN>1</"
+      "ZME_AUTOLOGIN>"
       "<OTHER>k</OTHER></PKT>";
   const struct {
     int idSave, autoLogin;
@@ -276,7 +326,8 @@ TEST(Results, LoginSettingsKeepWhatTheUserChose) {
     Rig rig;
     rig.host.config.SetText(before);
     const auto login = std::make_unique<Packet>(
-        "<PKT><GBN>1</GBN><ZME_ID>kim</ZME_ID><ZME_PWD>pw</ZME_PWD><ZME_CERT>cp</ZME_CERT><ZME_IDSAVE>" +
+        "<PKT><GBN>1</GBN><ZME_ID>kim</ZME_ID><ZME_PWD>pw</ZME_PWD><ZME_CERT>cp</"
+        "ZME_CERT><ZME_IDSAVE>" +
         std::to_string(c.idSave) + "</ZME_IDSAVE><ZME_AUTOLOGIN>" + std::to_string(c.autoLogin) +
         "</ZME_AUTOLOGIN></PKT>");
     EXPECT_EQ(rig.core.OnPacketMessage(1, login.get()), 0);

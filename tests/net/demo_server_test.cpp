@@ -50,21 +50,27 @@ TEST(DemoExchange, AnswersEachKindOfRequest) {
        {"<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>3</TRNO><DATA>005930|삼성전자|10|71500\n</DATA>"
         "<DATA1>10000000|715000|10715000</DATA1></PKT>"}},
       {"<PKT><IDX>1</IDX><CODE>000660</CODE><QTY>2</QTY><GBN>6002</GBN><TRNO>4</TRNO></PKT>",
-       {"<PKT><GBN>6002</GBN><IDX>1</IDX><TRNO>4</TRNO><AMNY>256000</AMNY><ODRNO>1001</ODRNO><RESULT>OK</RESULT></PKT>",
-        "<PKT><GBN>6004</GBN><IDX>101</IDX><ODRNO>1001</ODRNO><CODE>000660</CODE><GUBUN>매수</GUBUN><QTY>2</QTY>"
+       {"<PKT><GBN>6002</GBN><IDX>1</IDX><TRNO>4</TRNO><AMNY>256000</AMNY><ODRNO>1001</"
+        "ODRNO><RESULT>OK</RESULT></PKT>",
+        "<PKT><GBN>6004</GBN><IDX>101</IDX><ODRNO>1001</ODRNO><CODE>000660</CODE><GUBUN>매수</"
+        "GUBUN><QTY>2</QTY>"
         "<PRICE>128000</PRICE></PKT>"}},
       {"<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>5</TRNO></PKT>",
-       {"<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>5</TRNO><DATA>000660|SK하이닉스|2|128000\n005930|삼성전자|10|71500\n"
+       {"<PKT><GBN>6003</GBN><IDX>2</IDX><TRNO>5</"
+        "TRNO><DATA>000660|SK하이닉스|2|128000\n005930|삼성전자|10|71500\n"
         "</DATA><DATA1>9744000|971000|10715000</DATA1></PKT>"}},
       {"<PKT><IDX>2</IDX><CODE>005930</CODE><QTY>11</QTY><GBN>6002</GBN><TRNO>6</TRNO></PKT>",
-       {"<PKT><GBN>6002</GBN><IDX>2</IDX><TRNO>6</TRNO><RESULT>매도가능수량이 부족합니다</RESULT></PKT>"}},
-      {"<PKT><IDX>1</IDX><QTY>1</QTY><ZMDEMO_REFUSE>거부</ZMDEMO_REFUSE><GBN>6002</GBN><TRNO>7</TRNO></PKT>",
+       {"<PKT><GBN>6002</GBN><IDX>2</IDX><TRNO>6</TRNO><RESULT>매도가능수량이 "
+        "부족합니다</RESULT></PKT>"}},
+      {"<PKT><IDX>1</IDX><QTY>1</QTY><ZMDEMO_REFUSE>거부</ZMDEMO_REFUSE><GBN>6002</GBN><TRNO>7</"
+       "TRNO></PKT>",
        {"<PKT><GBN>6002</GBN><IDX>1</IDX><TRNO>7</TRNO><RESULT>거부</RESULT></PKT>"}},
       {"<PKT><IDX>6</IDX><GBN>6002</GBN><TRNO>8</TRNO></PKT>",
        {"<PKT><GBN>6002</GBN><IDX>6</IDX><TRNO>8</TRNO><SEQ>1</SEQ><RESULT>OK</RESULT></PKT>"}},
       {"<PKT><IDX>8</IDX><CODE>005930</CODE><GBN>6002</GBN><TRNO>9</TRNO></PKT>",
        {"<PKT><GBN>6002</GBN><IDX>8</IDX><TRNO>9</TRNO><QTY>136</QTY><RESULT>OK</RESULT></PKT>"}},
-      {"<PKT><GBN>1007</GBN><X>y</X><TRNO>10</TRNO></PKT>", {"<PKT><GBN>1007</GBN><X>y</X><TRNO>10</TRNO></PKT>"}},
+      {"<PKT><GBN>1007</GBN><X>y</X><TRNO>10</TRNO></PKT>",
+       {"<PKT><GBN>1007</GBN><X>y</X><TRNO>10</TRNO></PKT>"}},
       {"<PKT><GBN>900000</GBN></PKT>", {}},
       {"<PKT><GBN>3002</GBN></PKT>", {}},
   };
@@ -77,7 +83,8 @@ TEST(DemoExchange, RefusesEveryOrderWhenToldTo) {
   Options o;
   o.refuse_orders = true;
   MockExchange x(o);
-  const auto answers = x.Answer(Packet("<PKT><IDX>1</IDX><QTY>1</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"));
+  const auto answers =
+      x.Answer(Packet("<PKT><IDX>1</IDX><QTY>1</QTY><GBN>6002</GBN><TRNO>1</TRNO></PKT>"));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].GetString("RESULT", ""), "주문이 거부되었습니다");
   EXPECT_EQ(x.Holding("005930"), 10);
@@ -131,8 +138,8 @@ TEST(DemoExchange, MovingPricesFillAtTheCurrentPrice) {
   o.moving_prices = 7;
   MockExchange x(o);
   for (int i = 0; i < 5; ++i) x.Answer(Packet(kHoldingsQuery));
-  const auto answers =
-      x.Answer(Packet("<PKT><IDX>1</IDX><CODE>000660</CODE><QTY>3</QTY><GBN>6002</GBN><TRNO>2</TRNO></PKT>"));
+  const auto answers = x.Answer(Packet(
+      "<PKT><IDX>1</IDX><CODE>000660</CODE><QTY>3</QTY><GBN>6002</GBN><TRNO>2</TRNO></PKT>"));
   ASSERT_EQ(answers.size(), 2u);
   const int64_t price = x.Price("000660");
   EXPECT_EQ(answers[0].GetInt64("AMNY", 0), 3 * price);
@@ -147,8 +154,9 @@ TEST(DemoExchange, MovingPricesFillAtTheCurrentPrice) {
   EXPECT_EQ(std::stoll(rows[0][3]), x.Price("000660"));
   EXPECT_EQ(std::stoll(rows[1][3]), x.Price("005930"));
   const int64_t value = 3 * x.Price("000660") + 10 * x.Price("005930");
-  EXPECT_EQ(holdings.GetString("DATA1", ""),
-            std::to_string(x.Cash()) + "|" + std::to_string(value) + "|" + std::to_string(x.Cash() + value));
+  EXPECT_EQ(holdings.GetString("DATA1", ""), std::to_string(x.Cash()) + "|" +
+                                                 std::to_string(value) + "|" +
+                                                 std::to_string(x.Cash() + value));
 }
 
 TEST(DemoOptions, StartingHoldingsAndMovingPrices) {
@@ -195,7 +203,8 @@ TEST(DemoExchange, RefusesEveryAccountCheckWhenToldTo) {
   std::string error;
   ASSERT_TRUE(demo::ParseOptions(2, const_cast<char**>(argv), o, error)) << error;
   MockExchange x(o);
-  const auto answers = x.Answer(Packet("<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>012345678</ACCTNO></PKT>"));
+  const auto answers = x.Answer(
+      Packet("<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>012345678</ACCTNO></PKT>"));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_NE(answers[0].GetString("RTN", ""), "OK");
 }
@@ -276,7 +285,8 @@ const std::vector<std::string> kLogin = {
     "<PKT><GBN>6001</GBN><ZMSEQ>1</ZMSEQ><SF>ZMX</SF></PKT>",
     "<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><ACCTNO>012345678</ACCTNO></PKT>",
 };
-const std::string kAccounts = "<PKT><GBN>6001</GBN><ACCTNO>12345678</ACCTNO><ATSMONEY>10000000</ATSMONEY></PKT>";
+const std::string kAccounts =
+    "<PKT><GBN>6001</GBN><ACCTNO>12345678</ACCTNO><ATSMONEY>10000000</ATSMONEY></PKT>";
 const std::string kAccepted = "<PKT><GBN>6003</GBN><IDX>1</IDX><TRNO>1</TRNO><RTN>OK</RTN></PKT>";
 
 TEST(DemoServer, FaultsAsTheGatewaySeesThem) {
@@ -293,11 +303,14 @@ TEST(DemoServer, FaultsAsTheGatewaySeesThem) {
       {"delay", [](Options& o) { o.delay_ms = 200; }, {kAccounts, kAccepted}},
       {"no end", [](Options& o) { o.no_end = true; }, {}},
       {"no answer", [](Options& o) { o.no_answer = {"6003/1"}; }, {kAccounts}},
-      {"wrong trno", [](Options& o) { o.wrong_trno = true; },
+      {"wrong trno",
+       [](Options& o) { o.wrong_trno = true; },
        {kAccounts, "<PKT><GBN>6003</GBN><IDX>1</IDX><RTN>OK</RTN><TRNO>1000001</TRNO></PKT>"}},
       {"close after one", [](Options& o) { o.close_after = 1; }, {kAccounts}, true},
       // A frame that never ends swallows the first answer.
-      {"flood", [](Options& o) { o.flood = 100; }, {"<PKT><DATA>" + std::string(89, 'x') + kAccounts, kAccepted}},
+      {"flood",
+       [](Options& o) { o.flood = 100; },
+       {"<PKT><DATA>" + std::string(89, 'x') + kAccounts, kAccepted}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

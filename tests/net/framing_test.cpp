@@ -21,8 +21,8 @@ std::vector<std::string> Drain(FrameBuffer& buf) {
 }
 
 struct Step {
-  std::string bytes;                  // one read
-  std::vector<std::string> packets;   // what that read completes
+  std::string bytes;                 // one read
+  std::vector<std::string> packets;  // what that read completes
 };
 
 struct FramingCase {
@@ -53,10 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {U8(u8"삼").substr(1, 1), {}},
                      {U8(u8"삼</NM></PKT>").substr(2), {}},
                      {"\0"s, {"<PKT><NM>삼</NM></PKT>"}}}},
-        FramingCase{"TerminatorArrivesLate",
-                    {{"<PKT><GBN>1</GBN></PK", {}}, {"T>", {}}, {"\0<PKT>"s, {"<PKT><GBN>1</GBN></PKT>"}}},
-                    5},
-        FramingCase{"TextBeforePktDropped", {{"xyz<PKT><GBN>1</GBN></PKT>\0"s, {"<PKT><GBN>1</GBN></PKT>"}}}},
+        FramingCase{
+            "TerminatorArrivesLate",
+            {{"<PKT><GBN>1</GBN></PK", {}}, {"T>", {}}, {"\0<PKT>"s, {"<PKT><GBN>1</GBN></PKT>"}}},
+            5},
+        FramingCase{"TextBeforePktDropped",
+                    {{"xyz<PKT><GBN>1</GBN></PKT>\0"s, {"<PKT><GBN>1</GBN></PKT>"}}}},
         FramingCase{"FrameWithoutPktDropped",
                     {{"abc</PKT>\0<PKT><GBN>2</GBN></PKT>\0"s, {"<PKT><GBN>2</GBN></PKT>"}}}},
         FramingCase{"EndAtOffsetZeroDoesNotEndAFrame",
@@ -64,15 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"TerminatorValueNotChecked",
                     {{"<PKT><GBN>1</GBN></PKT>X<PKT><GBN>2</GBN></PKT>\n"s,
                       {"<PKT><GBN>1</GBN></PKT>", "<PKT><GBN>2</GBN></PKT>"}}}},
-        FramingCase{"PercentBecomesFullWidth", {{"<PKT><R>50%</R></PKT>\0"s, {"<PKT><R>50％</R></PKT>"}}}},
-        FramingCase{"MalformedUtf8BecomesDefaultChar", {{"<PKT><A>\xFF</A></PKT>\0"s, {"<PKT><A>?</A></PKT>"}}}},
+        FramingCase{"PercentBecomesFullWidth",
+                    {{"<PKT><R>50%</R></PKT>\0"s, {"<PKT><R>50％</R></PKT>"}}}},
+        FramingCase{"MalformedUtf8BecomesDefaultChar",
+                    {{"<PKT><A>\xFF</A></PKT>\0"s, {"<PKT><A>?</A></PKT>"}}}},
         FramingCase{"TextEndsAtEmbeddedNul", {{"<PKT><A>x\0y</A></PKT>\0"s, {"<PKT><A>x"}}}},
         FramingCase{"ShortBufferWaits", {{"</PKT>\0"s, {}}}, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever way the stream is cut into reads, the same packets come out.
 TEST(Framing, ReadBoundariesDoNotMatter) {
-  const std::string stream = "zz<PKT><GBN>1</GBN></PKT>\0abc</PKT>\0"s + U8(u8"<PKT><NM>삼성전자</NM></PKT>") + "\0"s +
+  const std::string stream = "zz<PKT><GBN>1</GBN></PKT>\0abc</PKT>\0"s +
+                             U8(u8"<PKT><NM>삼성전자</NM></PKT>") + "\0"s +
                              "</PKT><PKT><GBN>2</GBN></PKT>\0<PKT>"s;
   FrameBuffer whole;
   whole.Append(stream);

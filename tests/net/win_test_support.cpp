@@ -16,7 +16,8 @@ class WinsockEnvironment : public testing::Environment {
   void TearDown() override { WSACleanup(); }
 };
 
-[[maybe_unused]] testing::Environment* const g_winsock = testing::AddGlobalTestEnvironment(new WinsockEnvironment);
+[[maybe_unused]] testing::Environment* const g_winsock =
+    testing::AddGlobalTestEnvironment(new WinsockEnvironment);
 
 std::atomic<int> g_close_requests{0};
 
@@ -63,7 +64,9 @@ void PumpFor(int ms) { PumpUntil(nullptr, ms); }
 
 Peer::Peer(int rcvbuf, int read_chunk, int pause_ms) {
   listen_ = socket(AF_INET, SOCK_STREAM, 0);
-  if (rcvbuf > 0) setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&rcvbuf), sizeof rcvbuf);
+  if (rcvbuf > 0)
+    setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&rcvbuf),
+               sizeof rcvbuf);
   const sockaddr_in addr = Loopback(0);
   bind(listen_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
   listen(listen_, 4);
@@ -103,7 +106,9 @@ std::string Peer::Received() {
   return received_;
 }
 
-void Peer::SendBytes(const std::string& bytes) { send(client_, bytes.data(), static_cast<int>(bytes.size()), 0); }
+void Peer::SendBytes(const std::string& bytes) {
+  send(client_, bytes.data(), static_cast<int>(bytes.size()), 0);
+}
 
 void Peer::CloseClient() {
   const SOCKET c = client_.exchange(INVALID_SOCKET);
@@ -128,8 +133,8 @@ MainWindow::MainWindow() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "ZmNetTestMain";
   RegisterClassA(&wc);
-  hwnd_ = CreateWindowExA(0, wc.lpszClassName, "ZMX test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                          wc.hInstance, nullptr);
+  hwnd_ = CreateWindowExA(0, wc.lpszClassName, "ZMX test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                          nullptr, nullptr, wc.hInstance, nullptr);
   g_close_requests = 0;
 }
 
@@ -173,7 +178,8 @@ ChildProcess::~ChildProcess() {
 }
 
 int ChildProcess::Wait(int timeout_ms) {
-  if (!process_ || WaitForSingleObject(process_, static_cast<DWORD>(timeout_ms)) != WAIT_OBJECT_0) return -1;
+  if (!process_ || WaitForSingleObject(process_, static_cast<DWORD>(timeout_ms)) != WAIT_OBJECT_0)
+    return -1;
   DWORD code = 0;
   GetExitCodeProcess(process_, &code);
   return static_cast<int>(code);
@@ -183,7 +189,8 @@ std::string ChildProcess::Output() {
   std::string out;
   char buf[4096];
   DWORD n = 0;
-  while (out_read_ && ReadFile(out_read_, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
+  while (out_read_ && ReadFile(out_read_, buf, sizeof buf, &n, nullptr) && n > 0)
+    out.append(buf, n);
   return out;
 }
 

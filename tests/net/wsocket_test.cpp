@@ -57,7 +57,8 @@ TEST_F(Connection, AnnouncesItselfSendsAndHandsOverPacketsInOrder) {
   EXPECT_EQ(peer.Received().substr(kAnnouncement.size()), "<PKT><GBN>900000</GBN></PKT>\0"s);
 
   // Two packets in one write, the second with Korean UTF-8.
-  peer.SendBytes("<PKT><GBN>1</GBN></PKT>\0"s + reinterpret_cast<const char*>(u8"<PKT><NM>삼성전자</NM></PKT>") + "\0"s);
+  peer.SendBytes("<PKT><GBN>1</GBN></PKT>\0"s +
+                 reinterpret_cast<const char*>(u8"<PKT><NM>삼성전자</NM></PKT>") + "\0"s);
   ASSERT_TRUE(PumpUntil([&] { return sink_.packets.size() == 2; }));
   EXPECT_EQ(sink_.packets[0]->GetText(), "<PKT><GBN>1</GBN></PKT>");
   EXPECT_EQ(sink_.packets[1]->GetText(), "<PKT><NM>삼성전자</NM></PKT>");
@@ -72,13 +73,15 @@ TEST_F(Connection, ConnectsByHostName) {
 // The box is answered by answer_box.exe, a separate process, as a person would.
 TEST_F(Connection, RefusedConnectionShowsTheBoxThenAsksToClose) {
   nettest::RefusingPort refusing;
-  nettest::ChildProcess answerer('"' + nettest::ProgramDirectory() + "answer_box.exe\" ok --timeout 30");
+  nettest::ChildProcess answerer('"' + nettest::ProgramDirectory() +
+                                 "answer_box.exe\" ok --timeout 30");
   ASSERT_TRUE(answerer.Started());
   socket_.ConnectServer("127.0.0.1", refusing.Port());
   ASSERT_TRUE(PumpUntil([&] { return main_.CloseRequests() == 1; }, 40000));
   EXPECT_FALSE(socket_.IsConnected());
   EXPECT_EQ(answerer.Wait(10000), 0);
-  EXPECT_EQ(answerer.Output(), reinterpret_cast<const char*>(u8"에러 서버접속 실패 방화벽등을 확인해 주세요\n"));
+  EXPECT_EQ(answerer.Output(),
+            reinterpret_cast<const char*>(u8"에러 서버접속 실패 방화벽등을 확인해 주세요\n"));
 }
 
 TEST_F(Connection, PeerCloseClearsTheFlagAndReconnectEmptiesTheBuffer) {

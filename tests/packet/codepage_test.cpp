@@ -29,17 +29,27 @@ TEST(Codepage, MalformedAndUnrepresentable) {
     std::string utf8;
     std::u16string wide;
   } cases[] = {
-      {"lone FF", "a\xFF" "b", u"a\uFFFD" "b"},
+      {"lone FF",
+       "a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
       {"lone continuation", "\x80", u"\uFFFD"},
       {"truncated three-byte", "\xEC\xA3", u"\uFFFD"},
-      {"truncated then ASCII", "\xEC\xA3" "A", u"\uFFFD" "A"},
+      {"truncated then ASCII",
+       "\xEC\xA3"
+       "A",
+       u"\uFFFD"
+       "A"},
       {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
       {"four-byte", "\xF0\x9F\x98\x80", u"\U0001F600"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.wide) << c.name;
   // An encoded surrogate is rejected; how many replacements it gives differs
   // between platforms, but nothing of it survives and what follows does.
-  const std::u16string surrogate = Utf8ToUtf16("\xED\xA0\x80" "A");
+  const std::u16string surrogate = Utf8ToUtf16(
+      "\xED\xA0\x80"
+      "A");
   ASSERT_GE(surrogate.size(), 2u);
   EXPECT_EQ(surrogate.back(), u'A');
   EXPECT_EQ(surrogate.find_first_not_of(u'\uFFFD'), surrogate.size() - 1);

@@ -37,8 +37,12 @@ TEST(PacketListText, SeparatorsAreSkipped) {
   // A trail byte equal to "|" would end a cell in a plain scan; code page 949
   // has none, so show the rule with the row separator's neighbour bytes.
   EXPECT_EQ(SplitTokens<char>("a||b|", '|'), (std::vector<std::string_view>{"a", "b"}));
-  EXPECT_EQ(SplitTokens<char>("\x81\x41" "A\x81\x41", 'A'), (std::vector<std::string_view>{"\x81\x41", "\x81\x41"}));
-  EXPECT_EQ(SplitTokens<char16_t>(u"|가||나|", u'|'), (std::vector<std::u16string_view>{u"가", u"나"}));
+  EXPECT_EQ(SplitTokens<char>("\x81\x41"
+                              "A\x81\x41",
+                              'A'),
+            (std::vector<std::string_view>{"\x81\x41", "\x81\x41"}));
+  EXPECT_EQ(SplitTokens<char16_t>(u"|가||나|", u'|'),
+            (std::vector<std::u16string_view>{u"가", u"나"}));
 }
 
 TEST(PacketCollections, OwnershipMovesWithThePointer) {
@@ -75,8 +79,12 @@ TEST(PacketCollections, OwnershipMovesWithThePointer) {
 TEST(PacketCollections, QueueAcrossThreadsLosesNothing) {
   zm::OwningQueue<Packet> queue;
   constexpr int kPerThread = 2000;
-  std::thread a([&] { for (int i = 0; i < kPerThread; ++i) queue.Push(new Packet(i)); });
-  std::thread b([&] { for (int i = 0; i < kPerThread; ++i) queue.Push(new Packet(kPerThread + i)); });
+  std::thread a([&] {
+    for (int i = 0; i < kPerThread; ++i) queue.Push(new Packet(i));
+  });
+  std::thread b([&] {
+    for (int i = 0; i < kPerThread; ++i) queue.Push(new Packet(kPerThread + i));
+  });
   int taken = 0;
   int64_t sum = 0;
   while (taken < 2 * kPerThread) {

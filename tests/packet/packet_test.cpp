@@ -49,13 +49,12 @@ TEST_P(GetStringTable, ReadsTheFirstFieldOrTheDefault) {
 INSTANTIATE_TEST_SUITE_P(
     Edges, GetStringTable,
     testing::Values(ReadCase{"<PKT><GBN>1</GBN><IDX>7</IDX></PKT>", "IDX", "7"},
-                    ReadCase{"<PKT><ODRNO></ODRNO></PKT>", "ODRNO", ""},         // present but empty
-                    ReadCase{"<PKT><IDX>7</PKT>", "IDX", nullptr},              // no closing tag
-                    ReadCase{"<PKT></IDX><IDX>7</IDX></PKT>", "IDX", ""},        // closing tag first
-                    ReadCase{"<PKT><DATA1>x</DATA1></PKT>", "DATA", nullptr},    // names are whole
-                    ReadCase{"<PKT><IDX>1</IDX><IDX>2</IDX></PKT>", "IDX", "1"}, // first one wins
-                    ReadCase{"<PKT><A>가나</A></PKT>", "A", "가나"},
-                    ReadCase{"", "GBN", nullptr}));
+                    ReadCase{"<PKT><ODRNO></ODRNO></PKT>", "ODRNO", ""},       // present but empty
+                    ReadCase{"<PKT><IDX>7</PKT>", "IDX", nullptr},             // no closing tag
+                    ReadCase{"<PKT></IDX><IDX>7</IDX></PKT>", "IDX", ""},      // closing tag first
+                    ReadCase{"<PKT><DATA1>x</DATA1></PKT>", "DATA", nullptr},  // names are whole
+                    ReadCase{"<PKT><IDX>1</IDX><IDX>2</IDX></PKT>", "IDX", "1"},  // first one wins
+                    ReadCase{"<PKT><A>가나</A></PKT>", "A", "가나"}, ReadCase{"", "GBN", nullptr}));
 
 TEST(PacketInt, LenientParseWithCommasAndSaturation) {
   const Packet p("<PKT><GBN>1003</GBN><AMNY>1,250,000</AMNY><ODRNO></ODRNO></PKT>");
@@ -137,10 +136,16 @@ TEST(PacketSearch, NeverMatchesATrailByte) {
   // "갂" is 81 41 in code page 949: its trail byte is the letter A.
   Packet p("<PKT><V>\x81\x41</V><A>1</A></PKT>");
   EXPECT_EQ(p.GetString("A", "D"), "1");
-  EXPECT_EQ(zm::FindText<char>(std::string_view("\x81\x41" "A"), "A"), 2u);
+  EXPECT_EQ(zm::FindText<char>(std::string_view("\x81\x41"
+                                                "A"),
+                               "A"),
+            2u);
   EXPECT_EQ(zm::FindText<char>(std::string_view("xx\x81\x41"), "A"), std::string_view::npos);
   EXPECT_EQ(zm::FindText<char>(std::string_view("\x81\x41\x81\x41\x41"), "A"), 4u);
-  EXPECT_EQ(zm::ReplaceAll<char>(std::string_view("A\x81\x41" "A"), "A", "-"), "-\x81\x41-");
+  EXPECT_EQ(zm::ReplaceAll<char>(std::string_view("A\x81\x41"
+                                                  "A"),
+                                 "A", "-"),
+            "-\x81\x41-");
 }
 
 TEST(PacketWire, ToUtf8AndBack) {

@@ -24,21 +24,24 @@ const wchar_t kSeqArgs[] = L"--no-start --seq 48151";
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                    nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
   return out;
 }
 
 std::string Hex(HWND wnd) {
   char text[32];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(wnd)));
+  std::snprintf(text, sizeof text, "0x%llX",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(wnd)));
   return text;
 }
 
 HWND ParseHwnd(std::string_view text) {
-  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(std::string(text).c_str(), nullptr, 16)));
+  return reinterpret_cast<HWND>(
+      static_cast<std::uintptr_t>(std::strtoull(std::string(text).c_str(), nullptr, 16)));
 }
 
 std::wstring ModuleDir() {
@@ -89,8 +92,8 @@ class FakeFrame {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"ZmPeersTestFrame";
     RegisterClassW(&wc);  // a second registration fails harmlessly
-    wnd_ = CreateWindowExW(0, wc.lpszClassName, kFrameTitle, WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+    wnd_ = CreateWindowExW(0, wc.lpszClassName, kFrameTitle, WS_POPUP, 0, 0, 100, 100, nullptr,
+                           nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   ~FakeFrame() { DestroyWindow(wnd_); }
@@ -107,7 +110,8 @@ class FakeFrame {
     if (self && msg == WM_COPYDATA) {
       const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
       const char* bytes = static_cast<const char*>(cds->lpData);
-      self->copies.push_back({cds->dwData, reinterpret_cast<HWND>(wp), bytes ? std::string(bytes, cds->cbData) : ""});
+      self->copies.push_back(
+          {cds->dwData, reinterpret_cast<HWND>(wp), bytes ? std::string(bytes, cds->cbData) : ""});
       return 0;
     }
     if (self && msg == kCloseRequest) {
@@ -144,8 +148,8 @@ class Client {
     startup.hStdOutput = child_out.get();
     startup.hStdError = child_out.get();
     PROCESS_INFORMATION info{};
-    started_ = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                              &info);
+    started_ = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                              nullptr, &startup, &info);
     if (started_) {
       CloseHandle(info.hThread);
       process_ = Handle(info.hProcess);
@@ -238,8 +242,8 @@ void Deliver(HWND to, HWND from, ULONG_PTR data, const std::string& text, size_t
     std::string piece = bytes.substr(at, chunk);
     COPYDATASTRUCT cds{data, static_cast<DWORD>(piece.size()), piece.data()};
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&cds),
-                        SMTO_NORMAL, 10000, &result);
+    SendMessageTimeoutW(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
+                        reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 10000, &result);
   }
 }
 
@@ -262,12 +266,26 @@ TEST(SampleClient, SendsEachLineAsOneCopyDataToTheFrame) {
   // Narrow literals are code page 949: the bytes the frame must see.
   const Case cases[] = {
       {"packet line, UTF-8 in, CP949 out, no NUL",
-       {Utf8(u8"<PKT><GBN>1006</GBN><R_CODE>매수실패</R_CODE></PKT>")}, 2027, true,
+       {Utf8(u8"<PKT><GBN>1006</GBN><R_CODE>매수실패</R_CODE></PKT>")},
+       2027,
+       true,
        "<PKT><GBN>1006</GBN><R_CODE>매수실패</R_CODE></PKT>"},
-      {"escapes in a line", {"<PKT><DATA>a|b\\nc\\\\d</DATA></PKT>"}, 2027, true, "<PKT><DATA>a|b\nc\\d</DATA></PKT>"},
-      {"with a terminating NUL", {"!nul on", "<PKT>x</PKT>", "!nul off"}, 2027, true, std::string("<PKT>x</PKT>\0", 13)},
+      {"escapes in a line",
+       {"<PKT><DATA>a|b\\nc\\\\d</DATA></PKT>"},
+       2027,
+       true,
+       "<PKT><DATA>a|b\nc\\d</DATA></PKT>"},
+      {"with a terminating NUL",
+       {"!nul on", "<PKT>x</PKT>", "!nul off"},
+       2027,
+       true,
+       std::string("<PKT>x</PKT>\0", 13)},
       {"other dwData, wParam 0", {"!send 2028 0 <PKT>y</PKT>"}, 2028, false, "<PKT>y</PKT>"},
-      {"raw bytes with an inner NUL", {"!raw 2027 self 3C504B543E00414243"}, 2027, true, std::string("<PKT>\0ABC", 9)},
+      {"raw bytes with an inner NUL",
+       {"!raw 2027 self 3C504B543E00414243"},
+       2027,
+       true,
+       std::string("<PKT>\0ABC", 9)},
       {"empty buffer", {"!raw 2027 self empty"}, 2027, true, ""},
       {"no buffer", {"!raw 2027 self null"}, 2027, true, ""},
   };
@@ -343,7 +361,8 @@ TEST(SampleClient, JoinsChunkedDeliveries) {
   // A delivery cut into by another one is reported, not passed as whole.
   std::string start = "<PKT>ab";
   COPYDATASTRUCT cds{2027, static_cast<DWORD>(start.size()), start.data()};
-  SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(frame.wnd()), reinterpret_cast<LPARAM>(&cds));
+  SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(frame.wnd()),
+               reinterpret_cast<LPARAM>(&cds));
   Deliver(window, frame.wnd(), 2144, "<PKT>c</PKT>");
   EXPECT_EQ(client.WaitLine("error"), "error interleaved 2027 2144");
 }
@@ -360,7 +379,8 @@ TEST(SampleClient, EndsOnCloseRequest) {
     const HWND window = client.Window();
     ASSERT_NE(window, nullptr);
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, kCloseRequest, reinterpret_cast<WPARAM>(frame.wnd()), 0, SMTO_NORMAL, 10000, &result);
+    SendMessageTimeoutW(window, kCloseRequest, reinterpret_cast<WPARAM>(frame.wnd()), 0,
+                        SMTO_NORMAL, 10000, &result);
     EXPECT_EQ(client.WaitLine("2137"), "2137");
     EXPECT_EQ(client.WaitExit(), 0u);
     // The answer was posted before the client ended, so it is queued by now.
@@ -400,7 +420,8 @@ TEST(SampleClient, StartsZmxWithItsCommandLine) {
     ASSERT_EQ(client.WaitLine("echo ready"), "echo ready");
     const auto started = [&] {
       for (const std::string& line : client.Lines())
-        if (line.starts_with("started ZMX pid ")) return std::optional<DWORD>(std::stoul(line.substr(16)));
+        if (line.starts_with("started ZMX pid "))
+          return std::optional<DWORD>(std::stoul(line.substr(16)));
       return std::optional<DWORD>();
     }();
     if (!c.command) {
@@ -413,13 +434,15 @@ TEST(SampleClient, StartsZmxWithItsCommandLine) {
     ASSERT_NE(process.get(), nullptr);
 
     std::string written;
-    for (int i = 0; i < 500 && written.find('\n', written.find('\n') + 1) == std::string::npos; ++i) {
+    for (int i = 0; i < 500 && written.find('\n', written.find('\n') + 1) == std::string::npos;
+         ++i) {
       Sleep(20);
-      Handle file(CreateFileW(mark.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr));
+      Handle file(CreateFileW(mark.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
       char buffer[2048];
       DWORD got = 0;
-      if (file.get() && ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) written.assign(buffer, got);
+      if (file.get() && ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
+        written.assign(buffer, got);
     }
     EXPECT_EQ(written, "started " + std::to_string(*started) + "\n" + *c.command + "\n");
 

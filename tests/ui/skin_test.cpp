@@ -132,7 +132,13 @@ TEST(MemoryDC, GivesTheSamePictureAsDrawingDirectlyWhateverTheMapping) {
       {"anisotropic", MM_ANISOTROPIC, {3, 5}, {9, 10}, {-7, 4}, {5, 3}, {-4, 6, 29, 40}},
       {"anisotropic, whole clip box", MM_ANISOTROPIC, {3, 5}, {9, 10}, {-7, 4}, {5, 3}, {}},
       // y grows upwards: the rectangle covers device rows 23 to 91.
-      {"anisotropic, y flipped", MM_ANISOTROPIC, {3, 5}, {9, -10}, {-7, 4}, {5, 95}, {-4, 6, 29, 40}},
+      {"anisotropic, y flipped",
+       MM_ANISOTROPIC,
+       {3, 5},
+       {9, -10},
+       {-7, 4},
+       {5, 95},
+       {-4, 6, 29, 40}},
   };
   for (const Mapping& m : cases) {
     SCOPED_TRACE(m.name);
@@ -221,9 +227,10 @@ TEST_F(Host, BitButtonLooksTheSameInEveryState) {
     const char* name;
     UINT action, state;
   };
-  for (const Request& r : {Request{"normal", ODA_DRAWENTIRE, 0}, Request{"pressed", ODA_SELECT, ODS_SELECTED},
-                           Request{"focused", ODA_FOCUS, ODS_FOCUS}, Request{"disabled", ODA_DRAWENTIRE, ODS_DISABLED},
-                           Request{"pressed and focused", ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}) {
+  for (const Request& r :
+       {Request{"normal", ODA_DRAWENTIRE, 0}, Request{"pressed", ODA_SELECT, ODS_SELECTED},
+        Request{"focused", ODA_FOCUS, ODS_FOCUS}, Request{"disabled", ODA_DRAWENTIRE, ODS_DISABLED},
+        Request{"pressed and focused", ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}) {
     SCOPED_TRACE(r.name);
     Canvas canvas(82, 80);
     DRAWITEMSTRUCT dis{ODT_BUTTON, 104, 0, r.action, r.state, button, canvas.dc, {0, 0, 82, 80}, 0};
@@ -263,11 +270,13 @@ TEST_F(Host, EditHasItsMarginsAndPaintsItsBackgroundThroughTheReflectedRequest) 
     bool setColour;
     COLORREF back;
   };
-  for (const Case& c : {Case{"light grey", true, RGB(238, 238, 238)}, Case{"default", false, kWhite}}) {
+  for (const Case& c :
+       {Case{"light grey", true, RGB(238, 238, 238)}, Case{"default", false, kWhite}}) {
     SCOPED_TRACE(c.name);
     CZMEdit edit;
     ASSERT_TRUE(edit.Create(WS_VISIBLE, CRect(10, 10, 153, 30), &host, 101));
-    EXPECT_EQ(edit.GetStyle() & (WS_TABSTOP | ES_AUTOHSCROLL), static_cast<DWORD>(WS_TABSTOP | ES_AUTOHSCROLL));
+    EXPECT_EQ(edit.GetStyle() & (WS_TABSTOP | ES_AUTOHSCROLL),
+              static_cast<DWORD>(WS_TABSTOP | ES_AUTOHSCROLL));
     const LRESULT margins = edit.SendMessage(EM_GETMARGINS);
     EXPECT_EQ(LOWORD(margins), 5);
     EXPECT_EQ(HIWORD(margins), 5);
@@ -276,8 +285,9 @@ TEST_F(Host, EditHasItsMarginsAndPaintsItsBackgroundThroughTheReflectedRequest) 
     // The colour request as the edit sends it to its parent.
     Canvas canvas(143, 20);
     canvas.dc.SetTextColor(RGB(9, 9, 9));
-    const auto brush = reinterpret_cast<HBRUSH>(host.SendMessage(
-        WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(canvas.dc.GetSafeHdc()), reinterpret_cast<LPARAM>(edit.m_hWnd)));
+    const auto brush = reinterpret_cast<HBRUSH>(
+        host.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(canvas.dc.GetSafeHdc()),
+                         reinterpret_cast<LPARAM>(edit.m_hWnd)));
     ASSERT_NE(brush, nullptr);
     LOGBRUSH lb{};
     ::GetObject(brush, sizeof lb, &lb);
@@ -324,7 +334,8 @@ bool OnTick(int x, int y) {
 
 TEST_F(Host, CheckboxDrawsItsFramesTheTickWhenSetAndTheCaptionBeside) {
   CZMCheckbox box;
-  ASSERT_TRUE(box.Create("아이디저장", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(158, 260, 241, 280), &host, 105));
+  ASSERT_TRUE(box.Create("아이디저장", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                         CRect(158, 260, 241, 280), &host, 105));
   for (int check : {BST_UNCHECKED, BST_CHECKED}) {
     SCOPED_TRACE(check == BST_CHECKED ? "set" : "clear");
     box.SetCheck(check);
@@ -410,7 +421,8 @@ class ComboFace : public Host {
       EXPECT_EQ(c.At(w - 1, y), border) << y;
     }
     for (int y = 0; y < 18; ++y)
-      for (int x = 0; x < 18; ++x) EXPECT_EQ(c.At(w - 20 + x, 2 + y), arrow->At(x, y)) << x << "," << y;
+      for (int x = 0; x < 18; ++x)
+        EXPECT_EQ(c.At(w - 20 + x, 2 + y), arrow->At(x, y)) << x << "," << y;
   }
 
   // Columns [from, to) of the text rows that hold anything but white.
@@ -478,9 +490,10 @@ class ViewLooks : public ::testing::Test {
  protected:
   void SetUp() override {
     // Shown, as the steps tell themselves apart by what is visible.
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 520, 360, nullptr, nullptr));
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 520, 360), &frame,
-                            IDW_PANE_FIRST));
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 520, 360, nullptr,
+                               nullptr));
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                            CRect(0, 0, 520, 360), &frame, IDW_PANE_FIRST));
     view.KillTimer(CChildView::kAutoLoginTimer);  // each test picks its step itself
   }
 
@@ -500,8 +513,10 @@ class ViewLooks : public ::testing::Test {
 };
 
 TEST_F(ViewLooks, WindowClassAndSteps) {
-  EXPECT_EQ(::GetClassLongPtrA(view, GCL_STYLE), static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS));
-  EXPECT_EQ(reinterpret_cast<HCURSOR>(::GetClassLongPtrA(view, GCLP_HCURSOR)), ::LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_EQ(::GetClassLongPtrA(view, GCL_STYLE),
+            static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS));
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(::GetClassLongPtrA(view, GCLP_HCURSOR)),
+            ::LoadCursor(nullptr, IDC_ARROW));
   EXPECT_EQ(::GetClassLongPtrA(view, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_WINDOW + 1));
   EXPECT_EQ(view.GetStyle() & WS_BORDER, 0u);
 
@@ -515,7 +530,8 @@ TEST_F(ViewLooks, WindowClassAndSteps) {
   auto notice = Render();
   auto login = Background(IDB_LOGIN_BG);
   const CRect rc(170, 156, 415, 241);
-  for (POINT p : {POINT{170, 156}, POINT{414, 156}, POINT{170, 240}, POINT{414, 240}, POINT{200, 198}})
+  for (POINT p :
+       {POINT{170, 156}, POINT{414, 156}, POINT{170, 240}, POINT{414, 240}, POINT{200, 198}})
     EXPECT_EQ(notice->At(p.x, p.y), RGB(216, 216, 216)) << p.x << "," << p.y;
   int changedOutside = 0, ink = 0;
   for (int y = 0; y < 360; ++y)

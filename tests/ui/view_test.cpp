@@ -66,10 +66,11 @@ class StandInFrame : public CFrameWnd {
 class LoginView : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 520, 360, nullptr, nullptr));
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 520, 360, nullptr,
+                               nullptr));
     view.SetConfig(&config);
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 520, 360), &frame,
-                            IDW_PANE_FIRST));
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                            CRect(0, 0, 520, 360), &frame, IDW_PANE_FIRST));
   }
 
   // A key or click as the message loop would offer it to the view.
@@ -167,7 +168,8 @@ TEST_F(LoginView, EnterBeforeTheTimerSendsTypedLoginThenTheTimerSendsAgain) {
   PumpFor(900);
   ASSERT_EQ(frame.requests.size(), 2u);
   EXPECT_EQ(frame.requests[1].text,
-            "<PKT><GBN>1</GBN><ZME_ID>user1</ZME_ID><ZME_PWD>*********</ZME_PWD><ZME_CERT>*********</ZME_CERT>"
+            "<PKT><GBN>1</GBN><ZME_ID>user1</ZME_ID><ZME_PWD>*********</"
+            "ZME_PWD><ZME_CERT>*********</ZME_CERT>"
             "<ZME_IDSAVE>1</ZME_IDSAVE><ZME_AUTOLOGIN>1</ZME_AUTOLOGIN></PKT>");
 }
 
@@ -179,8 +181,9 @@ TEST_F(LoginView, OneAccountIsSubmittedAtOnce) {
   EXPECT_FALSE(view.m_btnLogin.IsWindowVisible());
   ASSERT_EQ(frame.requests.size(), 1u);
   EXPECT_EQ(frame.requests[0].kind, 2u);
-  EXPECT_EQ(frame.requests[0].text,
-            "<PKT><GBN>2</GBN><ACCT>012345678</ACCT><ACCTPWD>*****</ACCTPWD><SAVEYN>1</SAVEYN></PKT>");
+  EXPECT_EQ(
+      frame.requests[0].text,
+      "<PKT><GBN>2</GBN><ACCT>012345678</ACCT><ACCTPWD>*****</ACCTPWD><SAVEYN>1</SAVEYN></PKT>");
 }
 
 TEST_F(LoginView, SavedAccountIsPreselectedAndEnterSubmitsIt) {
@@ -201,8 +204,9 @@ TEST_F(LoginView, SavedAccountIsPreselectedAndEnterSubmitsIt) {
   }
   Offer(view.m_editAccountPwd, WM_KEYDOWN, VK_RETURN);
   ASSERT_EQ(frame.requests.size(), 1u);
-  EXPECT_EQ(frame.requests[0].text,
-            "<PKT><GBN>2</GBN><ACCT>000001111</ACCT><ACCTPWD>*****</ACCTPWD><SAVEYN>0</SAVEYN></PKT>");
+  EXPECT_EQ(
+      frame.requests[0].text,
+      "<PKT><GBN>2</GBN><ACCT>000001111</ACCT><ACCTPWD>*****</ACCTPWD><SAVEYN>0</SAVEYN></PKT>");
 }
 
 TEST_F(LoginView, EscapePostsTheExitCommandAndBackgroundClicksMoveTheFrame) {
@@ -241,7 +245,8 @@ TEST(TrayIcon, ShellTakesTheIconInTheSmallSizeAndLosesItOnRemoval) {
   ::GetObject(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
   if (info.hbmColor) ::DeleteObject(info.hbmColor);
   ::DeleteObject(info.hbmMask);
-  EXPECT_EQ(bm.bmWidth, ::GetSystemMetrics(SM_CXSMICON)) << "the large icon, left to the shell to shrink";
+  EXPECT_EQ(bm.bmWidth, ::GetSystemMetrics(SM_CXSMICON))
+      << "the large icon, left to the shell to shrink";
 
   EXPECT_TRUE(tray.RemoveTrayIcon());
   EXPECT_FALSE(ShellHasIcon(owner));
@@ -277,8 +282,8 @@ TEST(TrayIcon, RestoredAfterTheShellForgotIt) {
 
 TEST(TrayIcon, LeftClickRestoresAMinimisedClientAndAnswersOne) {
   CWnd client;
-  ASSERT_TRUE(client.CreateEx(0, nullptr, "client", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                              nullptr));
+  ASSERT_TRUE(client.CreateEx(0, nullptr, "client", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                              100, nullptr, nullptr));
   client.ShowWindow(SW_MINIMIZE);
   ASSERT_TRUE(client.IsIconic());
   EXPECT_EQ(HandleTrayNotify(nullptr, client, WM_LBUTTONDOWN), 1);
@@ -294,10 +299,11 @@ TEST(TrayIcon, LeftClickRestoresAMinimisedClientAndAnswersOne) {
 TEST(FrameRegion, KeepsTheInnerRectangleAndSurvivesMinimising) {
   CWnd frame;
   const int fx = ::GetSystemMetrics(SM_CXFRAME), fy = ::GetSystemMetrics(SM_CYFRAME);
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 0, 0, 300 + 2 * fx,
-                             200 + 2 * fy, nullptr, nullptr));
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 0, 0,
+                             300 + 2 * fx, 200 + 2 * fy, nullptr, nullptr));
   for (const SIZE size : {SIZE{300, 200}, SIZE{450, 120}}) {
-    frame.SetWindowPos(nullptr, 0, 0, size.cx + 2 * fx, size.cy + 2 * fy, SWP_NOMOVE | SWP_NOZORDER);
+    frame.SetWindowPos(nullptr, 0, 0, size.cx + 2 * fx, size.cy + 2 * fy,
+                       SWP_NOMOVE | SWP_NOZORDER);
     ApplyFrameRegion(frame, SIZE_RESTORED);
     CRgn rgn;
     rgn.CreateRectRgn(0, 0, 0, 0);

@@ -41,25 +41,29 @@
 namespace {
 
 std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                    nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
   return out;
 }
 
 void Print(const std::string& line) {
   const std::string text = line + "\n";
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
 }
 
 long long Number(const wchar_t* text) { return std::wcstoll(text, nullptr, 0); }
 
 int Usage() {
-  Print("usage: zm_probe.exe (--title TEXT | --class NAME) [--child ID] [--timeout MS] "
-        "(--post|--send MSG WP LP | --state | --children | --combo | --rect | --set-text TEXT | --show 0|1 | "
-        "--redraw)");
+  Print(
+      "usage: zm_probe.exe (--title TEXT | --class NAME) [--child ID] [--timeout MS] "
+      "(--post|--send MSG WP LP | --state | --children | --combo | --rect | --set-text TEXT | "
+      "--show 0|1 | "
+      "--redraw)");
   return 2;
 }
 
@@ -77,12 +81,15 @@ std::string State(HWND wnd) {
     region = buf;
   }
   DeleteObject(rgn);
-  std::snprintf(buf, sizeof buf, "state visible %d style 0x%08lX exstyle 0x%08lX window %ld %ld client %ld %ld",
-                IsWindowVisible(wnd) ? 1 : 0, static_cast<unsigned long>(GetWindowLongW(wnd, GWL_STYLE)),
-                static_cast<unsigned long>(GetWindowLongW(wnd, GWL_EXSTYLE)), wr.right - wr.left, wr.bottom - wr.top,
-                cr.right - cr.left, cr.bottom - cr.top);
+  std::snprintf(buf, sizeof buf,
+                "state visible %d style 0x%08lX exstyle 0x%08lX window %ld %ld client %ld %ld",
+                IsWindowVisible(wnd) ? 1 : 0,
+                static_cast<unsigned long>(GetWindowLongW(wnd, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongW(wnd, GWL_EXSTYLE)), wr.right - wr.left,
+                wr.bottom - wr.top, cr.right - cr.left, cr.bottom - cr.top);
   std::string out = buf;
-  std::snprintf(buf, sizeof buf, " frame %d %d", GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
+  std::snprintf(buf, sizeof buf, " frame %d %d", GetSystemMetrics(SM_CXFRAME),
+                GetSystemMetrics(SM_CYFRAME));
   return out + " region " + region + buf;
 }
 
@@ -115,8 +122,9 @@ BOOL CALLBACK ListChild(HWND child, LPARAM parent) {
   GetWindowRect(child, &rc);
   MapWindowPoints(nullptr, reinterpret_cast<HWND>(parent), reinterpret_cast<POINT*>(&rc), 2);
   char buf[160];
-  std::snprintf(buf, sizeof buf, "child %d %s visible %d %ld %ld %ld %ld", GetDlgCtrlID(child), Utf8(cls).c_str(),
-                IsWindowVisible(child) ? 1 : 0, rc.left, rc.top, rc.right, rc.bottom);
+  std::snprintf(buf, sizeof buf, "child %d %s visible %d %ld %ld %ld %ld", GetDlgCtrlID(child),
+                Utf8(cls).c_str(), IsWindowVisible(child) ? 1 : 0, rc.left, rc.top, rc.right,
+                rc.bottom);
   Print(buf);
   return TRUE;
 }
@@ -130,11 +138,16 @@ int wmain(int argc, wchar_t** argv) {
   DWORD timeout = 10000;
   int i = 1;
   for (; i < argc; ++i) {
-    if (!std::wcscmp(argv[i], L"--title") && i + 1 < argc) title = argv[++i];
-    else if (!std::wcscmp(argv[i], L"--class") && i + 1 < argc) cls = argv[++i];
-    else if (!std::wcscmp(argv[i], L"--child") && i + 1 < argc) children.push_back(static_cast<int>(Number(argv[++i])));
-    else if (!std::wcscmp(argv[i], L"--timeout") && i + 1 < argc) timeout = static_cast<DWORD>(Number(argv[++i]));
-    else break;
+    if (!std::wcscmp(argv[i], L"--title") && i + 1 < argc)
+      title = argv[++i];
+    else if (!std::wcscmp(argv[i], L"--class") && i + 1 < argc)
+      cls = argv[++i];
+    else if (!std::wcscmp(argv[i], L"--child") && i + 1 < argc)
+      children.push_back(static_cast<int>(Number(argv[++i])));
+    else if (!std::wcscmp(argv[i], L"--timeout") && i + 1 < argc)
+      timeout = static_cast<DWORD>(Number(argv[++i]));
+    else
+      break;
   }
   if ((!title && !cls) || i >= argc) return Usage();
   const std::wstring action = argv[i];
@@ -156,7 +169,7 @@ int wmain(int argc, wchar_t** argv) {
   if ((action == L"--post" || action == L"--send") && i + 3 < argc) {
     const wchar_t* name = argv[i + 1];
     const UINT msg = (name[0] >= L'0' && name[0] <= L'9') ? static_cast<UINT>(Number(name))
-                                                         : RegisterWindowMessageW(name);
+                                                          : RegisterWindowMessageW(name);
     const WPARAM wp = static_cast<WPARAM>(Number(argv[i + 2]));
     const LPARAM lp = static_cast<LPARAM>(Number(argv[i + 3]));
     if (action == L"--post") {
@@ -170,7 +183,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (action == L"--set-text" && i + 1 < argc) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[i + 1]), SMTO_NORMAL, 30000, &result);
+    SendMessageTimeoutW(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[i + 1]), SMTO_NORMAL,
+                        30000, &result);
     Print("sent " + std::to_string(static_cast<long long>(result)));
     return 0;
   }
@@ -180,7 +194,8 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (action == L"--redraw") {
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Print("redrawn");
     return 0;
   }

@@ -37,7 +37,9 @@ TEST(ZoneMath, ViewportExtentIsAHundredTimesTheScaleRounded) {
     float sx, sy;
     int vx, vy;
   } cases[] = {
-      {1.0f, 1.0f, 100, 100},     {1.5f, 2.0f, 150, 200}, {0.5f, 0.8f, 50, 80},
+      {1.0f, 1.0f, 100, 100},
+      {1.5f, 2.0f, 150, 200},
+      {0.5f, 0.8f, 50, 80},
       {0.333f, 1.337f, 33, 134},  // 100 × 1.005f is 100.5 in single precision, as the product is
                                   // taken.
       {1.005f, 0.995f, 101, 100},

@@ -25,7 +25,8 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lParam) {
   wchar_t cls[16] = L"", text[256] = L"";
   GetClassNameW(hwnd, cls, 16);
   GetWindowTextW(hwnd, text, 256);
-  if (std::wcscmp(cls, L"#32770") == 0 && std::wcscmp(text, s->title) == 0 && IsWindowVisible(hwnd)) {
+  if (std::wcscmp(cls, L"#32770") == 0 && std::wcscmp(text, s->title) == 0 &&
+      IsWindowVisible(hwnd)) {
     s->found = hwnd;
     return FALSE;
   }
@@ -48,16 +49,20 @@ BOOL CALLBACK CollectText(HWND hwnd, LPARAM lParam) {
 }
 
 void PrintUtf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n,
+                      nullptr, nullptr);
   utf8 += '\n';
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written,
+            nullptr);
 }
 
 int Usage() {
-  std::fputs("usage: answer_box.exe [ok|cancel|yes|no] [--title TEXT] [--timeout SECONDS]\n", stderr);
+  std::fputs("usage: answer_box.exe [ok|cancel|yes|no] [--title TEXT] [--timeout SECONDS]\n",
+             stderr);
   return 2;
 }
 
@@ -71,13 +76,20 @@ int main() {
   double timeout_s = 30;
   for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];
-    if (a == L"ok") button = IDOK;
-    else if (a == L"cancel") button = IDCANCEL;
-    else if (a == L"yes") button = IDYES;
-    else if (a == L"no") button = IDNO;
-    else if (a == L"--title" && i + 1 < argc) title = argv[++i];
-    else if (a == L"--timeout" && i + 1 < argc) timeout_s = _wtof(argv[++i]);
-    else return Usage();
+    if (a == L"ok")
+      button = IDOK;
+    else if (a == L"cancel")
+      button = IDCANCEL;
+    else if (a == L"yes")
+      button = IDYES;
+    else if (a == L"no")
+      button = IDNO;
+    else if (a == L"--title" && i + 1 < argc)
+      title = argv[++i];
+    else if (a == L"--timeout" && i + 1 < argc)
+      timeout_s = _wtof(argv[++i]);
+    else
+      return Usage();
   }
   LocalFree(argv);
 
@@ -89,7 +101,8 @@ int main() {
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
     // The box is ready once its buttons exist.
     if (search.found && (button_wnd = GetDlgItem(search.found, button)) != nullptr) break;
-    if (search.found && GetDlgItem(search.found, IDOK) == nullptr && GetDlgItem(search.found, IDCANCEL) == nullptr &&
+    if (search.found && GetDlgItem(search.found, IDOK) == nullptr &&
+        GetDlgItem(search.found, IDCANCEL) == nullptr &&
         GetDlgItem(search.found, IDYES) == nullptr) {
       // still being built
     } else if (search.found) {
@@ -105,6 +118,7 @@ int main() {
   std::wstring text;
   EnumChildWindows(search.found, CollectText, reinterpret_cast<LPARAM>(&text));
   PrintUtf8(text);
-  PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(button_wnd));
+  PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(button_wnd));
   return 0;
 }

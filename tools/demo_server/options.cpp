@@ -27,7 +27,8 @@ bool ReadHoldings(std::string_view text, std::map<std::string, int64_t>& out) {
   for (const auto& item : Split(text, ',')) {
     const size_t colon = item.find(':');
     int64_t qty = 0;
-    if (colon == std::string::npos || colon == 0 || !ReadNumber(std::string_view(item).substr(colon + 1), qty))
+    if (colon == std::string::npos || colon == 0 ||
+        !ReadNumber(std::string_view(item).substr(colon + 1), qty))
       return false;
     out[item.substr(0, colon)] = qty;
   }
@@ -82,24 +83,42 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     };
     std::string_view v;
     bool ok = true;
-    if (arg == "--port") ok = number(o.port) && o.port <= 65535;
-    else if (arg == "--cash") ok = number(o.cash);
-    else if (arg == "--moving-prices") ok = number(o.moving_prices);
-    else if (arg == "--holdings") ok = value(v) && ReadHoldings(v, o.holdings);
-    else if (arg == "--close-after") ok = number(o.close_after);
-    else if (arg == "--flood") ok = number(o.flood);
-    else if (arg == "--delay") ok = number(o.delay_ms);
-    else if (arg == "--accounts") ok = value(v) && !(o.accounts = Split(v, '|')).empty();
-    else if (arg == "--no-answer") ok = value(v) && !(o.no_answer = Split(v, ',')).empty();
-    else if (arg == "--refuse") o.refuse = true;
-    else if (arg == "--split") o.split = true;
-    else if (arg == "--garbage") o.garbage = true;
-    else if (arg == "--stray-frames") o.stray_frames = true;
-    else if (arg == "--no-end") o.no_end = true;
-    else if (arg == "--wrong-trno") o.wrong_trno = true;
-    else if (arg == "--bad-utf8") o.bad_utf8 = true;
-    else if (arg == "--refuse-orders") o.refuse_orders = true;
-    else if (arg == "--refuse-accounts") o.refuse_accounts = true;
+    if (arg == "--port")
+      ok = number(o.port) && o.port <= 65535;
+    else if (arg == "--cash")
+      ok = number(o.cash);
+    else if (arg == "--moving-prices")
+      ok = number(o.moving_prices);
+    else if (arg == "--holdings")
+      ok = value(v) && ReadHoldings(v, o.holdings);
+    else if (arg == "--close-after")
+      ok = number(o.close_after);
+    else if (arg == "--flood")
+      ok = number(o.flood);
+    else if (arg == "--delay")
+      ok = number(o.delay_ms);
+    else if (arg == "--accounts")
+      ok = value(v) && !(o.accounts = Split(v, '|')).empty();
+    else if (arg == "--no-answer")
+      ok = value(v) && !(o.no_answer = Split(v, ',')).empty();
+    else if (arg == "--refuse")
+      o.refuse = true;
+    else if (arg == "--split")
+      o.split = true;
+    else if (arg == "--garbage")
+      o.garbage = true;
+    else if (arg == "--stray-frames")
+      o.stray_frames = true;
+    else if (arg == "--no-end")
+      o.no_end = true;
+    else if (arg == "--wrong-trno")
+      o.wrong_trno = true;
+    else if (arg == "--bad-utf8")
+      o.bad_utf8 = true;
+    else if (arg == "--refuse-orders")
+      o.refuse_orders = true;
+    else if (arg == "--refuse-accounts")
+      o.refuse_accounts = true;
     else {
       error = "unknown option " + std::string(arg);
       return false;

@@ -22,7 +22,11 @@ constexpr int64_t kSplitGapMs = 2;
 constexpr int64_t kWrongTrnoOffset = 1'000'000;
 // Bytes no UTF-8 decoder accepts: a lone continuation byte, bytes that never
 // occur, an overlong form and a sequence cut short right before "<".
-constexpr std::string_view kBadUtf8Field = "<ZMDEMO_BAD>a\x80" "b\xFF\xFE" "c\xC0\xAF" "d\xE2\x82</ZMDEMO_BAD>";
+constexpr std::string_view kBadUtf8Field =
+    "<ZMDEMO_BAD>a\x80"
+    "b\xFF\xFE"
+    "c\xC0\xAF"
+    "d\xE2\x82</ZMDEMO_BAD>";
 
 // Milliseconds of the monotonic clock.
 int64_t NowMs() {
@@ -34,10 +38,14 @@ int64_t NowMs() {
 std::string Escape(std::string_view utf8) {
   std::string out;
   for (char c : utf8) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\0') out += "\\0";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\0')
+      out += "\\0";
+    else
+      out += c;
   }
   return out;
 }
@@ -50,7 +58,8 @@ std::string LogText(const Packet& p) {
   return Escape(wire);
 }
 
-Server::Server(const Options& options, std::ostream& log) : options_(options), log_(log), exchange_(options) {}
+Server::Server(const Options& options, std::ostream& log)
+    : options_(options), log_(log), exchange_(options) {}
 
 Server::~Server() {
   if (client_fd_ >= 0) close(client_fd_);
@@ -78,7 +87,8 @@ bool Server::Open(std::string& error) {
     Line("refusing 127.0.0.1:" + std::to_string(port_));
     return true;
   }
-  if (listen(listen_fd_, 4) < 0) return error = "listen: " + std::string(std::strerror(errno)), false;
+  if (listen(listen_fd_, 4) < 0)
+    return error = "listen: " + std::string(std::strerror(errno)), false;
   Line("listening 127.0.0.1:" + std::to_string(port_));
   return true;
 }
@@ -93,7 +103,8 @@ void Server::Run(const std::atomic<bool>& stop) {
     if (poll(fds, n, PollTimeoutMs()) < 0 && errno != EINTR) break;
     for (int i = 0; i < n; ++i) {
       if (fds[i].fd == listen_fd_ && (fds[i].revents & POLLIN)) Accept();
-      if (fds[i].fd == client_fd_ && client_fd_ >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+      if (fds[i].fd == client_fd_ && client_fd_ >= 0 &&
+          (fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
         ReadClient();
     }
     if (client_fd_ >= 0) WriteDue();
@@ -111,7 +122,8 @@ int Server::PollTimeoutMs() const {
 void Server::Accept() {
   sockaddr_in peer{};
   socklen_t len = sizeof peer;
-  const int fd = accept4(listen_fd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  const int fd =
+      accept4(listen_fd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) return;
   if (client_fd_ >= 0) CloseClient("replaced by a new connection");
   client_fd_ = fd;
@@ -124,8 +136,8 @@ void Server::Accept() {
     // One frame that never ends; its filler holds no "<PKT>" or "</PKT>".
     std::string flood = "<PKT><DATA>";
     flood.resize(static_cast<size_t>(options_.flood), 'x');
-    Queue(std::move(flood), "send " + std::to_string(options_.flood) + " bytes of a frame without end",
-          NowMs());
+    Queue(std::move(flood),
+          "send " + std::to_string(options_.flood) + " bytes of a frame without end", NowMs());
   }
 }
 
@@ -167,8 +179,10 @@ void Server::Handle(const Packet& request) {
   std::string line = "recv " + LogText(request);
   const bool keep_alive = request.GetInt64("GBN", 0) == 900000;
   std::vector<Packet> answers = exchange_.Answer(request);
-  if (keep_alive) line += " (keep-alive " + std::to_string(exchange_.KeepAlives()) + ")";
-  else if (Unanswered(request)) line += " (left unanswered)", answers.clear();
+  if (keep_alive)
+    line += " (keep-alive " + std::to_string(exchange_.KeepAlives()) + ")";
+  else if (Unanswered(request))
+    line += " (left unanswered)", answers.clear();
   Line(line);
   for (Packet& a : answers) QueueAnswer(std::move(a));
   if (options_.close_after > 0 && received_ >= options_.close_after) close_when_flushed_ = true;
@@ -192,7 +206,8 @@ void Server::QueueAnswer(Packet answer) {
     log += " (after junk)";
   }
   const int64_t earliest = NowMs() + options_.delay_ms;
-  if (options_.stray_frames) Queue(std::string("abc</PKT>\0", 10), "send abc</PKT>\\0 (frame without <PKT>)", earliest);
+  if (options_.stray_frames)
+    Queue(std::string("abc</PKT>\0", 10), "send abc</PKT>\\0 (frame without <PKT>)", earliest);
   Queue(std::move(wire), std::move(log), earliest);
 }
 
@@ -222,7 +237,8 @@ void Server::WriteDue() {
     if (!c.bytes.empty()) return;
     out_.pop_front();
   }
-  if (out_.empty() && close_when_flushed_) CloseClient("after " + std::to_string(received_) + " packets");
+  if (out_.empty() && close_when_flushed_)
+    CloseClient("after " + std::to_string(received_) + " packets");
 }
 
 }  // namespace demo

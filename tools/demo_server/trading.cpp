@@ -34,7 +34,9 @@ std::string PadAccount(const std::string& account) {
 }
 
 MockExchange::MockExchange(const Options& options)
-    : options_(options), cash_(options.cash), random_state_(static_cast<uint64_t>(options.moving_prices)) {
+    : options_(options),
+      cash_(options.cash),
+      random_state_(static_cast<uint64_t>(options.moving_prices)) {
   for (const Stock& s : kStocks) prices_[s.code] = s.price;
   // Only listed stocks, and none of 0.
   for (const auto& [code, qty] : options.holdings)
@@ -123,7 +125,8 @@ std::string MockExchange::HoldingRows() const {
 std::string MockExchange::OrderRows() const {
   std::string rows;
   for (const auto& o : orders_)
-    rows += Row({Str(o.odrno), o.code, FindStock(o.code)->name, o.buy ? "매수" : "매도", Str(o.qty), Str(o.price)}) +
+    rows += Row({Str(o.odrno), o.code, FindStock(o.code)->name, o.buy ? "매수" : "매도", Str(o.qty),
+                 Str(o.price)}) +
             '\n';
   return rows;
 }
@@ -143,8 +146,9 @@ std::vector<Packet> MockExchange::Query(const Packet& request) const {
   switch (idx) {
     case 1: {  // account check
       const std::string acct = request.GetString("ACCTNO", "");
-      const bool known = std::any_of(options_.accounts.begin(), options_.accounts.end(),
-                                     [&](const std::string& a) { return PadAccount(a) == acct || a == acct; });
+      const bool known =
+          std::any_of(options_.accounts.begin(), options_.accounts.end(),
+                      [&](const std::string& a) { return PadAccount(a) == acct || a == acct; });
       p.AddString("RTN", known && !options_.refuse_accounts ? "OK" : "등록되지 않은 계좌입니다");
       break;
     }
@@ -166,7 +170,8 @@ std::vector<Packet> MockExchange::Query(const Packet& request) const {
       break;
     }
     case 7: {  // balance
-      const std::string acct = options_.accounts.empty() ? "" : PadAccount(options_.accounts.front());
+      const std::string acct =
+          options_.accounts.empty() ? "" : PadAccount(options_.accounts.front());
       p.AddString("DATA", acct + '|' + SummaryRow() + '\n');
       break;
     }

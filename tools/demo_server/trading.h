@@ -60,7 +60,7 @@ class MockExchange {
   int64_t cash_;
   std::map<std::string, int64_t> holdings_;  // code → quantity
   std::vector<struct Order> orders_;
-  std::vector<std::string> settings_;        // rows of accepted settings (IDX 5–7)
+  std::vector<std::string> settings_;  // rows of accepted settings (IDX 5–7)
   int64_t next_odrno_ = 1001;
   int64_t next_seq_ = 1;
   int64_t keep_alives_ = 0;

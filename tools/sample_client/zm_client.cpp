@@ -122,7 +122,8 @@ class Handle {
 
 std::wstring Widen(UINT codepage, std::string_view text) {
   if (text.empty()) return {};
-  const int n = MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
   return out;
@@ -131,11 +132,11 @@ std::wstring Widen(UINT codepage, std::string_view text) {
 std::string Narrow(UINT codepage, std::wstring_view text) {
   if (text.empty()) return {};
   const DWORD flags = codepage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  const int n = WideCharToMultiByte(codepage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n = WideCharToMultiByte(codepage, flags, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(codepage, flags, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(codepage, flags, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
   return out;
 }
 
@@ -167,10 +168,18 @@ std::string Escape(std::string_view text) {
   out.reserve(text.size());
   for (unsigned char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += "\\x";
@@ -194,11 +203,16 @@ std::string Unescape(std::string_view text) {
       continue;
     }
     const char next = text[i + 1];
-    if (next == '\\') out += '\\';
-    else if (next == 'n') out += '\n';
-    else if (next == 'r') out += '\r';
-    else if (next == 't') out += '\t';
-    else if (next == 'x' && i + 3 < text.size() && HexDigit(text[i + 2]) >= 0 && HexDigit(text[i + 3]) >= 0) {
+    if (next == '\\')
+      out += '\\';
+    else if (next == 'n')
+      out += '\n';
+    else if (next == 'r')
+      out += '\r';
+    else if (next == 't')
+      out += '\t';
+    else if (next == 'x' && i + 3 < text.size() && HexDigit(text[i + 2]) >= 0 &&
+             HexDigit(text[i + 3]) >= 0) {
       out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
       i += 2;
     } else {
@@ -262,7 +276,9 @@ DWORD WINAPI ReadInput(void*) {
   char buffer[4096];
   for (;;) {
     DWORD got = 0;
-    if (!in || in == INVALID_HANDLE_VALUE || !ReadFile(in, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+    if (!in || in == INVALID_HANDLE_VALUE || !ReadFile(in, buffer, sizeof buffer, &got, nullptr) ||
+        got == 0)
+      break;
     partial.append(buffer, got);
     std::lock_guard lock(g_input.mutex);
     for (size_t end; (end = partial.find('\n')) != std::string::npos; partial.erase(0, end + 1)) {
@@ -349,7 +365,8 @@ void Client::Emit(const std::string& line) {
   static HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   const std::string bytes = line + "\n";
   DWORD written = 0;
-  if (out && out != INVALID_HANDLE_VALUE) WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  if (out && out != INVALID_HANDLE_VALUE)
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   // The window shows the latest lines, for a person watching.
   shown_.push_back(Widen(CP_UTF8, line));
   if (shown_.size() > kShownLines) shown_.pop_front();
@@ -357,8 +374,9 @@ void Client::Emit(const std::string& line) {
 }
 
 bool Client::CreateClientWindow() {
-  wnd_ = CreateWindowExW(0, kWindowClass, kClientTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
-                         CW_USEDEFAULT, 720, 420, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  wnd_ = CreateWindowExW(0, kWindowClass, kClientTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                         CW_USEDEFAULT, CW_USEDEFAULT, 720, 420, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
   if (!wnd_) {
     Emit("error create-window " + std::to_string(GetLastError()));
     return false;
@@ -379,8 +397,8 @@ void Client::StartZmx() {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   // No handles inherited: the gateway must not hold our pipes open.
-  if (!CreateProcessW(options_.zmx.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
+  if (!CreateProcessW(options_.zmx.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &info)) {
     Emit("error start-zmx " + std::to_string(GetLastError()) + " " + Narrow(CP_UTF8, options_.zmx));
     return;
   }
@@ -451,7 +469,8 @@ BOOL CALLBACK MatchFrame(HWND wnd, LPARAM lp) {
 // there (ZMX read the number differently), any window of the started ZMX, or
 // any window at all without one, whose title has the frame's prefix serves.
 HWND Client::FindFrame() const {
-  const std::wstring title = kFrameTitlePrefix + std::to_wstring(_wtoi(options_.seq.c_str())) + L")";
+  const std::wstring title =
+      kFrameTitlePrefix + std::to_wstring(_wtoi(options_.seq.c_str())) + L")";
   if (HWND wnd = FindWindowW(nullptr, title.c_str())) {
     DWORD pid = 0;
     GetWindowThreadProcessId(wnd, &pid);
@@ -476,8 +495,8 @@ void Client::SendCopyData(ULONG_PTR data, WPARAM wp, const void* bytes, DWORD si
   COPYDATASTRUCT cds{data, size, const_cast<void*>(bytes)};
   DWORD_PTR result = 0;
   // Waits like SendMessage, and like it takes the deliveries sent meanwhile.
-  if (!SendMessageTimeoutW(frame, WM_COPYDATA, wp, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, kSendTimeoutMs,
-                           &result)) {
+  if (!SendMessageTimeoutW(frame, WM_COPYDATA, wp, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
+                           kSendTimeoutMs, &result)) {
     Emit("error send " + std::to_string(GetLastError()));
   }
 }
@@ -535,7 +554,8 @@ void Client::Directive(std::string_view name, std::string_view rest) {
       static const char kNothing = 0;
       SendCopyData(static_cast<ULONG_PTR>(*data), *wp, &kNothing, 0);
     } else if (auto bytes = ParseHexBytes(payload)) {
-      SendCopyData(static_cast<ULONG_PTR>(*data), *wp, bytes->data(), static_cast<DWORD>(bytes->size()));
+      SendCopyData(static_cast<ULONG_PTR>(*data), *wp, bytes->data(),
+                   static_cast<DWORD>(bytes->size()));
     } else {
       Emit(error + "bad hex");
     }
@@ -544,7 +564,8 @@ void Client::Directive(std::string_view name, std::string_view rest) {
     const auto bytes = ParseNumber(NextWord(rest));
     const std::string head = "<PKT><GBN>" + std::string(kind) + "</GBN><BIG>";
     const std::string tail = "</BIG></PKT>";
-    if (kind.empty() || !bytes || *bytes < head.size() + tail.size() || *bytes > (std::uint64_t{1} << 30)) {
+    if (kind.empty() || !bytes || *bytes < head.size() + tail.size() ||
+        *bytes > (std::uint64_t{1} << 30)) {
       Emit(error + "needs GBN and BYTES of at least the packet's frame");
       return;
     }
@@ -555,33 +576,44 @@ void Client::Directive(std::string_view name, std::string_view rest) {
                  static_cast<DWORD>(text.size() + (with_nul_ ? 1 : 0)));
   } else if (name == "nul") {
     const std::string_view word = NextWord(rest);
-    if (word == "on" || word == "off") with_nul_ = word == "on";
-    else Emit(error + "needs on or off");
+    if (word == "on" || word == "off")
+      with_nul_ = word == "on";
+    else
+      Emit(error + "needs on or off");
   } else if (name == "wait-frame") {
-    if (Pump(wait_ms(NextWord(rest)), [&] { return Frame() != nullptr; })) Emit("frame " + Hex(frame_));
-    else if (!quit_) Emit(error + "timeout");
+    if (Pump(wait_ms(NextWord(rest)), [&] { return Frame() != nullptr; }))
+      Emit("frame " + Hex(frame_));
+    else if (!quit_)
+      Emit(error + "timeout");
   } else if (name == "send-2137") {
     HWND frame = Frame();
     DWORD_PTR result = 0;
-    if (!frame) Emit("error no-frame");
-    else if (!SendMessageTimeoutW(frame, kCloseRequest, reinterpret_cast<WPARAM>(wnd_), 0, SMTO_NORMAL,
-                                  kSendTimeoutMs, &result))
+    if (!frame)
+      Emit("error no-frame");
+    else if (!SendMessageTimeoutW(frame, kCloseRequest, reinterpret_cast<WPARAM>(wnd_), 0,
+                                  SMTO_NORMAL, kSendTimeoutMs, &result))
       Emit("error send " + std::to_string(GetLastError()));
   } else if (name == "sleep") {
     const auto ms = ParseNumber(NextWord(rest));
-    if (ms) Pump(static_cast<DWORD>(*ms), nullptr);
-    else Emit(error + "needs MS");
+    if (ms)
+      Pump(static_cast<DWORD>(*ms), nullptr);
+    else
+      Emit(error + "needs MS");
   } else if (name == "echo") {
     Emit("echo " + std::string(rest));
   } else if (name == "close-window") {
     if (wnd_) DestroyWindow(wnd_);
     wnd_ = nullptr;
   } else if (name == "reopen-window") {
-    if (wnd_) Emit(error + "window is open");
-    else CreateClientWindow();
+    if (wnd_)
+      Emit(error + "window is open");
+    else
+      CreateClientWindow();
   } else if (name == "minimize") {
-    if (wnd_) ShowWindow(wnd_, SW_MINIMIZE);
-    else Emit(error + "no window");
+    if (wnd_)
+      ShowWindow(wnd_, SW_MINIMIZE);
+    else
+      Emit(error + "no window");
   } else if (name == "window-state") {
     if (!wnd_) {
       Emit("window-state none");
@@ -591,8 +623,10 @@ void Client::Directive(std::string_view name, std::string_view rest) {
          " iconic=" + std::to_string(IsIconic(wnd_) ? 1 : 0) +
          " foreground=" + std::to_string(GetForegroundWindow() == wnd_ ? 1 : 0));
   } else if (name == "wait-zmx-exit") {
-    if (!zmx_) Emit(error + "not running");
-    else if (!Pump(wait_ms(NextWord(rest)), [&] { return !zmx_; }) && !quit_) Emit(error + "timeout");
+    if (!zmx_)
+      Emit(error + "not running");
+    else if (!Pump(wait_ms(NextWord(rest)), [&] { return !zmx_; }) && !quit_)
+      Emit(error + "timeout");
   } else if (name == "quit") {
     quit_ = true;
   } else {
@@ -733,20 +767,31 @@ std::optional<Options> ParseOptions(int& exit_code) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::wstring& a = args[i];
     const bool has_value = i + 1 < args.size();
-    if (a == L"--x") options.x = true;
-    else if (a == L"--no-start") options.start = false;
-    else if (a == L"--stay") options.stay = true;
-    else if (a == L"--keep-zmx") options.keep_zmx = true;
-    else if (a == L"--show-sender") options.show_sender = true;
+    if (a == L"--x")
+      options.x = true;
+    else if (a == L"--no-start")
+      options.start = false;
+    else if (a == L"--stay")
+      options.stay = true;
+    else if (a == L"--keep-zmx")
+      options.keep_zmx = true;
+    else if (a == L"--show-sender")
+      options.show_sender = true;
     else if (a == L"--help") {
       exit_code = 0;
       return std::nullopt;
-    } else if (has_value && a == L"--zmx") options.zmx = args[++i];
-    else if (has_value && a == L"--server") options.server = args[++i];
-    else if (has_value && a == L"--port") options.port = args[++i];
-    else if (has_value && a == L"--seq") options.seq = args[++i];
-    else if (has_value && a == L"--args") options.args = args[++i];
-    else return std::nullopt;
+    } else if (has_value && a == L"--zmx")
+      options.zmx = args[++i];
+    else if (has_value && a == L"--server")
+      options.server = args[++i];
+    else if (has_value && a == L"--port")
+      options.port = args[++i];
+    else if (has_value && a == L"--seq")
+      options.seq = args[++i];
+    else if (has_value && a == L"--args")
+      options.args = args[++i];
+    else
+      return std::nullopt;
   }
   return options;
 }

@@ -14,12 +14,9 @@ std::unique_ptr<CZoneFamily> MakeSplitterFamily();
 
 const std::vector<CFamilyEntry>& GalleryFamilies() {
   static const std::vector<CFamilyEntry> families = {
-      {&MakeBasicFamily, {10, 10, 390, 110}},
-      {&MakeGridFamily, {10, 120, 560, 420}},
-      {&MakeComboFamily, {570, 120, 790, 270}},
-      {&MakeButtonFamily, {400, 10, 790, 110}},
-      {&MakeTabFamily, {570, 280, 790, 420}},
-      {&MakeSplitterFamily, {10, 430, 790, 590}},
+      {&MakeBasicFamily, {10, 10, 390, 110}},   {&MakeGridFamily, {10, 120, 560, 420}},
+      {&MakeComboFamily, {570, 120, 790, 270}}, {&MakeButtonFamily, {400, 10, 790, 110}},
+      {&MakeTabFamily, {570, 280, 790, 420}},   {&MakeSplitterFamily, {10, 430, 790, 590}},
   };
   return families;
 }

@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr uint8_t XTime(uint8_t x) { return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1b : 0)); }
+constexpr uint8_t XTime(uint8_t x) {
+  return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1b : 0));
+}
 
 constexpr uint8_t Mul(uint8_t a, uint8_t b) {
   uint8_t r = 0;
@@ -12,7 +14,6 @@ constexpr uint8_t Mul(uint8_t a, uint8_t b) {
     if (b & 1) r ^= a;
   return r;
 }
-
 
 struct Tables {
   uint8_t sbox[256];
@@ -31,7 +32,8 @@ constexpr Tables MakeTables() {
     q ^= static_cast<uint8_t>(q << 2);
     q ^= static_cast<uint8_t>(q << 4);
     if (q & 0x80) q ^= 0x09;
-    const uint8_t affine = q ^ std::rotl(q, 1) ^ std::rotl(q, 2) ^ std::rotl(q, 3) ^ std::rotl(q, 4);
+    const uint8_t affine =
+        q ^ std::rotl(q, 1) ^ std::rotl(q, 2) ^ std::rotl(q, 3) ^ std::rotl(q, 4);
     t.sbox[p] = affine ^ 0x63;
   } while (p != 1);
   t.sbox[0] = 0x63;
@@ -41,7 +43,8 @@ constexpr Tables MakeTables() {
     const uint8_t s = t.sbox[x];
     const uint32_t e = uint32_t{Mul(s, 2)} << 24 | uint32_t{s} << 16 | uint32_t{s} << 8 | Mul(s, 3);
     const uint8_t i = t.inv[x];
-    const uint32_t d = uint32_t{Mul(i, 14)} << 24 | uint32_t{Mul(i, 9)} << 16 | uint32_t{Mul(i, 13)} << 8 | Mul(i, 11);
+    const uint32_t d = uint32_t{Mul(i, 14)} << 24 | uint32_t{Mul(i, 9)} << 16 |
+                       uint32_t{Mul(i, 13)} << 8 | Mul(i, 11);
     for (int k = 0; k < 4; ++k) {
       t.te[k][x] = std::rotr(e, 8 * k);
       t.td[k][x] = std::rotr(d, 8 * k);
@@ -51,7 +54,8 @@ constexpr Tables MakeTables() {
 }
 
 constexpr Tables kT = MakeTables();
-static_assert(kT.sbox[0x00] == 0x63 && kT.sbox[0x01] == 0x7c && kT.sbox[0x53] == 0xed && kT.sbox[0xff] == 0x16);
+static_assert(kT.sbox[0x00] == 0x63 && kT.sbox[0x01] == 0x7c && kT.sbox[0x53] == 0xed &&
+              kT.sbox[0xff] == 0x16);
 static_assert(kT.inv[0x63] == 0x00 && kT.te[0][0] == 0xc66363a5);
 
 constexpr auto& S = kT.sbox;
@@ -87,8 +91,8 @@ void CRijndael::SetKey(const unsigned char* key) {
   uint32_t rcon = 0x01;
   for (int r = 0; r < kRounds; ++r, rk += 4) {
     const uint32_t t = rk[3];
-    rk[4] = rk[0] ^ (uint32_t{S[B(t, 1)]} << 24) ^ (uint32_t{S[B(t, 2)]} << 16) ^ (uint32_t{S[B(t, 3)]} << 8) ^
-            uint32_t{S[B(t, 0)]} ^ (rcon << 24);
+    rk[4] = rk[0] ^ (uint32_t{S[B(t, 1)]} << 24) ^ (uint32_t{S[B(t, 2)]} << 16) ^
+            (uint32_t{S[B(t, 3)]} << 8) ^ uint32_t { S[B(t, 0)] } ^ (rcon << 24);
     rk[5] = rk[1] ^ rk[4];
     rk[6] = rk[2] ^ rk[5];
     rk[7] = rk[3] ^ rk[6];
@@ -99,9 +103,9 @@ void CRijndael::SetKey(const unsigned char* key) {
   for (int r = 0; r <= kRounds; ++r) {
     for (int c = 0; c < 4; ++c) {
       const uint32_t w = m_encKey[4 * (kRounds - r) + c];
-      m_decKey[4 * r + c] = (r == 0 || r == kRounds)
-                                ? w
-                                : Td0[S[B(w, 0)]] ^ Td1[S[B(w, 1)]] ^ Td2[S[B(w, 2)]] ^ Td3[S[B(w, 3)]];
+      m_decKey[4 * r + c] = (r == 0 || r == kRounds) ? w
+                                                     : Td0[S[B(w, 0)]] ^ Td1[S[B(w, 1)]] ^
+                                                           Td2[S[B(w, 2)]] ^ Td3[S[B(w, 3)]];
     }
   }
   m_bKeySet = true;
@@ -118,7 +122,8 @@ void CRijndael::CheckLength(size_t n) {
 void CRijndael::EncipherBlock(const unsigned char* in, unsigned char* out) const {
   CheckKey();
   const uint32_t* rk = m_encKey.data();
-  uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2], s3 = Load(in + 12) ^ rk[3];
+  uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2],
+           s3 = Load(in + 12) ^ rk[3];
   for (int r = 1; r < kRounds; ++r) {
     rk += 4;
     const uint32_t t0 = Te0[s0 >> 24] ^ Te1[B(s1, 1)] ^ Te2[B(s2, 2)] ^ Te3[s3 & 0xff] ^ rk[0];
@@ -129,7 +134,9 @@ void CRijndael::EncipherBlock(const unsigned char* in, unsigned char* out) const
   }
   rk += 4;
   auto last = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t k) {
-    return (uint32_t{S[a >> 24]} << 24 | uint32_t{S[B(b, 1)]} << 16 | uint32_t{S[B(c, 2)]} << 8 | S[d & 0xff]) ^ k;
+    return (uint32_t{S[a >> 24]} << 24 | uint32_t{S[B(b, 1)]} << 16 | uint32_t{S[B(c, 2)]} << 8 |
+            S[d & 0xff]) ^
+           k;
   };
   Store(out, last(s0, s1, s2, s3, rk[0]));
   Store(out + 4, last(s1, s2, s3, s0, rk[1]));
@@ -140,7 +147,8 @@ void CRijndael::EncipherBlock(const unsigned char* in, unsigned char* out) const
 void CRijndael::DecipherBlock(const unsigned char* in, unsigned char* out) const {
   CheckKey();
   const uint32_t* rk = m_decKey.data();
-  uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2], s3 = Load(in + 12) ^ rk[3];
+  uint32_t s0 = Load(in) ^ rk[0], s1 = Load(in + 4) ^ rk[1], s2 = Load(in + 8) ^ rk[2],
+           s3 = Load(in + 12) ^ rk[3];
   for (int r = 1; r < kRounds; ++r) {
     rk += 4;
     const uint32_t t0 = Td0[s0 >> 24] ^ Td1[B(s3, 1)] ^ Td2[B(s2, 2)] ^ Td3[s1 & 0xff] ^ rk[0];
@@ -151,7 +159,9 @@ void CRijndael::DecipherBlock(const unsigned char* in, unsigned char* out) const
   }
   rk += 4;
   auto last = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t k) {
-    return (uint32_t{Si[a >> 24]} << 24 | uint32_t{Si[B(b, 1)]} << 16 | uint32_t{Si[B(c, 2)]} << 8 | Si[d & 0xff]) ^ k;
+    return (uint32_t{Si[a >> 24]} << 24 | uint32_t{Si[B(b, 1)]} << 16 | uint32_t{Si[B(c, 2)]} << 8 |
+            Si[d & 0xff]) ^
+           k;
   };
   Store(out, last(s0, s3, s2, s1, rk[0]));
   Store(out + 4, last(s1, s0, s3, s2, rk[1]));

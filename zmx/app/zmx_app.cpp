@@ -19,7 +19,8 @@ namespace {
 constexpr char kAppName[] = "ZMX";
 constexpr char kMutexName[] = "ZMX_ByMobrane";
 constexpr char kAlreadyRunning[] = "주마로가 이미실행중입니다.! 기존실행을 강제 종료하시겠습니까?";
-constexpr char kKillFailed[] = "강제종료에 실패 했습니다.! \n프로세스를 강제종료 하시던지 컴퓨터를 재부팅 해주세요!";
+constexpr char kKillFailed[] =
+    "강제종료에 실패 했습니다.! \n프로세스를 강제종료 하시던지 컴퓨터를 재부팅 해주세요!";
 constexpr char kNoDecoder[] = "ZMCommDEC.dll 를 찾을수 없습니다.";
 constexpr char kNoDecodeFunction[] = "GB_DEC 함수를 찾을수 없습니다.";
 
@@ -58,7 +59,9 @@ std::string CZMXApp::GetModuleDir() const {
   return zm::ModuleDirOf(std::string_view(path, n < 300 ? n : 0));
 }
 
-bool CZMXApp::SaveConfig() const { return zm::SaveConfig(m_cipher, GetModuleDir(), m_pConfig.get()); }
+bool CZMXApp::SaveConfig() const {
+  return zm::SaveConfig(m_cipher, GetModuleDir(), m_pConfig.get());
+}
 
 BOOL CZMXApp::InitInstance() {
   INITCOMMONCONTROLSEX icc{sizeof icc, 0xFF};

@@ -8,7 +8,8 @@
 
 #include "zmx/gateway/gateway_core.h"
 
-bool CGatewayCore::OnCopyData(WindowHandle sender, std::uintptr_t dwData, const void* data, std::size_t size) {
+bool CGatewayCore::OnCopyData(WindowHandle sender, std::uintptr_t dwData, const void* data,
+                              std::size_t size) {
   if (dwData != CD_PACKET) return false;
   // Exactly the bytes given, and none when there is no buffer; the packet's
   // text then ends at the first NUL.
@@ -22,7 +23,9 @@ bool CGatewayCore::OnCopyData(WindowHandle sender, std::uintptr_t dwData, const 
 
 std::int32_t CGatewayCore::SendToClient(const Packet& packet) { return Deliver(packet, CD_PACKET); }
 
-std::int32_t CGatewayCore::SendEventToClient(const Packet& packet) { return Deliver(packet, CD_EVENT); }
+std::int32_t CGatewayCore::SendEventToClient(const Packet& packet) {
+  return Deliver(packet, CD_EVENT);
+}
 
 std::int32_t CGatewayCore::Deliver(const Packet& packet, std::uintptr_t dwData) {
   // One whole delivery under the lock, so deliveries never interleave.
@@ -65,7 +68,7 @@ void CGatewayCore::RequestExit() {
     m_host.SendCloseRequest(client);  // the client decides; the gateway stays open
     return;
   }
-  if (m_host.ShowMessageBox("주마로-모의투자 접속을 종료하시겠습니까?", IGatewayHost::kBoxOkCancel) ==
-      IGatewayHost::kAnswerOk)
+  if (m_host.ShowMessageBox("주마로-모의투자 접속을 종료하시겠습니까?",
+                            IGatewayHost::kBoxOkCancel) == IGatewayHost::kAnswerOk)
     m_host.PostCloseToFrame();
 }

@@ -10,14 +10,22 @@ namespace {
 // Client sub-kind of a data query → the server's sub-kind.
 std::optional<std::int64_t> ServerQueryKind(std::int64_t clientIdx) {
   switch (clientIdx) {
-    case 113: return 1;  // account check
-    case 101: return 2;  // holdings
-    case 102: return 4;
-    case 103: return 3;
-    case 104: return 7;
-    case 105: return 5;
-    case 110: return 6;
-    default: return std::nullopt;
+    case 113:
+      return 1;  // account check
+    case 101:
+      return 2;  // holdings
+    case 102:
+      return 4;
+    case 103:
+      return 3;
+    case 104:
+      return 7;
+    case 105:
+      return 5;
+    case 110:
+      return 6;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -115,7 +123,8 @@ void CGatewayCore::DispatchPacket(Packet* raw, WindowHandle sender) {
       out.SetInt64("GBN", 6002);
       out.SetInt64("TRNO", n);
       // House code of buy orders under the start-up switch.
-      if (idx == 1 && m_host.XSwitch() && out.GetString("HOCODE", "") == "00") out.SetString("HOCODE", "99");
+      if (idx == 1 && m_host.XSwitch() && out.GetString("HOCODE", "") == "00")
+        out.SetString("HOCODE", "99");
       Forward(out, std::move(p), n);
       return;
     }
@@ -124,10 +133,18 @@ void CGatewayCore::DispatchPacket(Packet* raw, WindowHandle sender) {
       PostToClient(p.release());
       return;
     }
-    case 6001: OnLoginReply(p.release()); return;
-    case 6002: OnOrderReply(p.release()); return;
-    case 6003: OnQueryReply(p.release()); return;
-    case 6004: OnServerNotice(p.release()); return;
+    case 6001:
+      OnLoginReply(p.release());
+      return;
+    case 6002:
+      OnOrderReply(p.release());
+      return;
+    case 6003:
+      OnQueryReply(p.release());
+      return;
+    case 6004:
+      OnServerNotice(p.release());
+      return;
     default:  // 999, 3002 and everything unknown
       RetirePacket(p.release());
   }
@@ -135,7 +152,8 @@ void CGatewayCore::DispatchPacket(Packet* raw, WindowHandle sender) {
 
 // Sends the translated request; the client's packet waits in the pending map,
 // or comes back at once with ERR 1. The number is used up either way.
-void CGatewayCore::Forward(const Packet& outgoing, std::unique_ptr<Packet> request, std::int64_t number) {
+void CGatewayCore::Forward(const Packet& outgoing, std::unique_ptr<Packet> request,
+                           std::int64_t number) {
   if (m_host.SendPacket(outgoing) >= 1) {
     m_mapPending.Set(number, request.release());
   } else {

@@ -35,8 +35,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
   CZMXApp& app = ZmxApp();
   m_wndView.SetConfig(app.m_pConfig.get());
-  if (!m_wndView.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this,
-                        IDW_PANE_FIRST))
+  if (!m_wndView.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0),
+                        this, IDW_PANE_FIRST))
     return -1;
   if (m_trayIcon.AddTrayIcon(this, UM_TRAY_NOTIFY, kTrayTip)) m_trayIcon.SetTrayIcon();
   CenterWindow();
@@ -70,8 +70,9 @@ void CALLBACK CMainFrame::RequestTickProc(UINT, UINT, DWORD_PTR dwUser, DWORD_PT
 void CMainFrame::StartRequestTick() {
   // A start the platform refuses is tried again at the next keep-alive tick.
   if (m_mmTimer.EnsureStarted([this](std::uint32_t period) {
-        return static_cast<std::uint32_t>(StartPeriodicTimer(period, kRequestTickResolution, &RequestTickProc,
-                                                             reinterpret_cast<DWORD_PTR>(&m_mmTimer)));
+        return static_cast<std::uint32_t>(
+            StartPeriodicTimer(period, kRequestTickResolution, &RequestTickProc,
+                               reinterpret_cast<DWORD_PTR>(&m_mmTimer)));
       }))
     m_core.SetRequestTick(m_mmTimer.m_nId.load());
 }
@@ -141,8 +142,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::OnCopyData(HWND hFromWnd, COPYDATASTRUCT* pCopyDataStruct) {
   if (pCopyDataStruct)
-    m_core.OnCopyData(reinterpret_cast<WindowHandle>(hFromWnd), pCopyDataStruct->dwData, pCopyDataStruct->lpData,
-                      pCopyDataStruct->cbData);
+    m_core.OnCopyData(reinterpret_cast<WindowHandle>(hFromWnd), pCopyDataStruct->dwData,
+                      pCopyDataStruct->lpData, pCopyDataStruct->cbData);
   return CFrameWnd::OnCopyData(hFromWnd, pCopyDataStruct);
 }
 
@@ -215,7 +216,9 @@ void CMainFrame::Teardown() {
 
 // ---- the core's calls into the world
 
-int CMainFrame::SendPacket(const Packet& packet) { return m_pSocket ? m_pSocket->SendPacket(&packet) : -1; }
+int CMainFrame::SendPacket(const Packet& packet) {
+  return m_pSocket ? m_pSocket->SendPacket(&packet) : -1;
+}
 
 bool CMainFrame::IsConnected() const { return m_pSocket && m_pSocket->IsConnected(); }
 
@@ -225,11 +228,13 @@ std::intptr_t CMainFrame::SendCopyData(WindowHandle to, std::uintptr_t dwData, c
   cds.dwData = dwData;
   cds.cbData = size;
   cds.lpData = const_cast<void*>(data);
-  return ::SendMessageA(reinterpret_cast<HWND>(to), WM_COPYDATA, reinterpret_cast<WPARAM>(m_hFrame.load()),
-                        reinterpret_cast<LPARAM>(&cds));
+  return ::SendMessageA(reinterpret_cast<HWND>(to), WM_COPYDATA,
+                        reinterpret_cast<WPARAM>(m_hFrame.load()), reinterpret_cast<LPARAM>(&cds));
 }
 
-bool CMainFrame::IsWindowAlive(WindowHandle window) { return ::IsWindow(reinterpret_cast<HWND>(window)) != FALSE; }
+bool CMainFrame::IsWindowAlive(WindowHandle window) {
+  return ::IsWindow(reinterpret_cast<HWND>(window)) != FALSE;
+}
 
 WindowHandle CMainFrame::FindWindowByTitle(const std::string& title) {
   return reinterpret_cast<WindowHandle>(::FindWindowA(nullptr, title.c_str()));
@@ -244,12 +249,15 @@ void CMainFrame::HideFrame() { ::ShowWindow(m_hFrame.load(), SW_HIDE); }
 void CMainFrame::PostCloseToFrame() { ::PostMessageA(m_hFrame.load(), WM_CLOSE, 0, 0); }
 
 std::intptr_t CMainFrame::SendCloseRequest(WindowHandle to) {
-  return ::SendMessageA(reinterpret_cast<HWND>(to), UM_CLOSE_REQUEST, reinterpret_cast<WPARAM>(m_hFrame.load()), 0);
+  return ::SendMessageA(reinterpret_cast<HWND>(to), UM_CLOSE_REQUEST,
+                        reinterpret_cast<WPARAM>(m_hFrame.load()), 0);
 }
 
 void CMainFrame::ClearAccountItems() { m_wndView.m_cboAccount.ResetContent(); }
 
-void CMainFrame::AddAccountItem(const std::string& text) { m_wndView.m_cboAccount.AddString(text.c_str()); }
+void CMainFrame::AddAccountItem(const std::string& text) {
+  m_wndView.m_cboAccount.AddString(text.c_str());
+}
 
 void CMainFrame::ShowAccountStep() { m_wndView.ShowAccountStep(); }
 

@@ -47,7 +47,8 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
   // ---- IGatewayHost
   int SendPacket(const Packet& packet) override;
   bool IsConnected() const override;
-  std::intptr_t SendCopyData(WindowHandle to, std::uintptr_t dwData, const void* data, std::uint32_t size) override;
+  std::intptr_t SendCopyData(WindowHandle to, std::uintptr_t dwData, const void* data,
+                             std::uint32_t size) override;
   bool IsWindowAlive(WindowHandle window) override;
   WindowHandle FindWindowByTitle(const std::string& title) override;
   int ShowMessageBox(const std::string& text, int buttons) override;
@@ -81,7 +82,8 @@ class CMainFrame : public CFrameWnd, public IGatewayHost, public IServerPacketSi
   BOOL HandleCommand(UINT nID, int nCode) override;
 
  private:
-  static void CALLBACK RequestTickProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
+  static void CALLBACK RequestTickProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1,
+                                       DWORD_PTR dw2);
   // The messages that carry pointers of this process (UM_PACKET and the
   // owned-window pair) are taken only as SendOwnMessage marks them: another
   // program's would make the frame read memory it never gave out.

@@ -13,7 +13,7 @@ struct MMTimerRecord {
   std::atomic<std::uint32_t> m_nId{0};  // the platform's identifier; 0 until started
   std::uint32_t m_nPeriod = 0;          // milliseconds
   std::atomic<int> m_bActive{0};
-  CGatewayCore* m_pOwner = nullptr;     // whose OnRequestTick the callback calls
+  CGatewayCore* m_pOwner = nullptr;  // whose OnRequestTick the callback calls
 
   // Unless active: marks it active and calls start(period), which returns the
   // platform's identifier or 0 when the timer could not be started; on 0 the

@@ -25,15 +25,24 @@ std::string PadAccount(std::string_view token) {
 // The fixed failure text of a refused order or setting.
 const char* OrderFailureText(std::int64_t idx) {
   switch (idx) {
-    case 1: return "매수실패";
-    case 2: return "매도실패";
-    case 3: return "정정실패";
-    case 4: return "취소실패";
-    case 5: return "전략설정 실패";
-    case 6: return "자동매매설정 실패";
-    case 7: return "종가매매설정 실패";
-    case 8: return "조회실패";
-    default: return nullptr;
+    case 1:
+      return "매수실패";
+    case 2:
+      return "매도실패";
+    case 3:
+      return "정정실패";
+    case 4:
+      return "취소실패";
+    case 5:
+      return "전략설정 실패";
+    case 6:
+      return "자동매매설정 실패";
+    case 7:
+      return "종가매매설정 실패";
+    case 8:
+      return "조회실패";
+    default:
+      return nullptr;
   }
 }
 
@@ -81,7 +90,8 @@ void CGatewayCore::OnLoginReply(Packet* raw) {
     // (a reconnection during the account step): the list starts afresh.
     m_host.ClearAccountItems();
     const std::string accounts = p->GetString("ACCTNO", "");
-    for (auto token : zm::SplitTokens<char>(accounts, zm::kCellSeparator)) m_host.AddAccountItem(PadAccount(token));
+    for (auto token : zm::SplitTokens<char>(accounts, zm::kCellSeparator))
+      m_host.AddAccountItem(PadAccount(token));
     m_host.ShowAccountStep();
   }
   RetirePacket(p.release());

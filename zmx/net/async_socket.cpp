@@ -30,8 +30,8 @@ class CAsyncSocketExHelperWindow {
     wc.hInstance = instance;
     wc.lpszClassName = kHelperWindowName;
     RegisterClassExA(&wc);  // fails harmlessly when the class exists already
-    m_hWnd = CreateWindowExA(0, kHelperWindowName, kHelperWindowName, 0, 0, 0, 0, 0, nullptr, nullptr, instance,
-                             nullptr);
+    m_hWnd = CreateWindowExA(0, kHelperWindowName, kHelperWindowName, 0, 0, 0, 0, 0, nullptr,
+                             nullptr, instance, nullptr);
     if (m_hWnd) SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_table.resize(kTableStep);
   }
@@ -75,11 +75,14 @@ class CAsyncSocketExHelperWindow {
   }
 
   // A lookup whose socket closed: its buffer lives on until the lookup ends.
-  void Abandon(HANDLE lookup, std::unique_ptr<char[]> buffer) { m_abandoned[lookup] = std::move(buffer); }
+  void Abandon(HANDLE lookup, std::unique_ptr<char[]> buffer) {
+    m_abandoned[lookup] = std::move(buffer);
+  }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CAsyncSocketExHelperWindow*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    auto* self =
+        reinterpret_cast<CAsyncSocketExHelperWindow*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
     if (self && message >= CAsyncSocketEx::kFirstSocketMessage &&
         message - CAsyncSocketEx::kFirstSocketMessage < self->m_table.size()) {
       self->OnSocketEvent(message - CAsyncSocketEx::kFirstSocketMessage, wParam, lParam);
@@ -102,7 +105,8 @@ class CAsyncSocketExHelperWindow {
     switch (WSAGETSELECTEVENT(lParam)) {
       case FD_READ: {
         u_long waiting = 0;
-        if (ioctlsocket(socket->m_SocketData.hSocket, FIONREAD, &waiting) == SOCKET_ERROR) error = WSAGetLastError();
+        if (ioctlsocket(socket->m_SocketData.hSocket, FIONREAD, &waiting) == SOCKET_ERROR)
+          error = WSAGetLastError();
         if (waiting > 0 || error != 0) socket->OnReceive(error);  // empty notifications are dropped
         break;
       }
@@ -193,7 +197,8 @@ bool CAsyncSocketEx::AttachToThread() {
   std::lock_guard<std::mutex> guard(ThreadListLock());
   const DWORD id = GetCurrentThreadId();
   auto& list = ThreadList();
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& d) { return d->nThreadId == id; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const auto& d) { return d->nThreadId == id; });
   if (it != list.end()) {
     ++(*it)->nInstanceCount;
     m_pLocalAsyncSocketExThreadData = it->get();
@@ -221,7 +226,9 @@ void CAsyncSocketEx::DetachFromThread() {
 }
 
 HWND CAsyncSocketEx::GetHelperWindow() const {
-  return m_pLocalAsyncSocketExThreadData ? m_pLocalAsyncSocketExThreadData->m_pHelperWindow->GetHwnd() : nullptr;
+  return m_pLocalAsyncSocketExThreadData
+             ? m_pLocalAsyncSocketExThreadData->m_pHelperWindow->GetHwnd()
+             : nullptr;
 }
 
 UINT CAsyncSocketEx::GetEventMessage() const {
@@ -229,10 +236,12 @@ UINT CAsyncSocketEx::GetEventMessage() const {
 }
 
 bool CAsyncSocketEx::RegisterInTable() {
-  return m_pLocalAsyncSocketExThreadData && m_pLocalAsyncSocketExThreadData->m_pHelperWindow->AddSocket(this);
+  return m_pLocalAsyncSocketExThreadData &&
+         m_pLocalAsyncSocketExThreadData->m_pHelperWindow->AddSocket(this);
 }
 
-BOOL CAsyncSocketEx::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCSTR lpszSocketAddress) {
+BOOL CAsyncSocketEx::Create(UINT nSocketPort, int nSocketType, long lEvent,
+                            LPCSTR lpszSocketAddress) {
   if (m_SocketData.hSocket != INVALID_SOCKET) {
     WSASetLastError(WSAEALREADY);
     return FALSE;
@@ -316,8 +325,8 @@ void CAsyncSocketEx::FreeLookup() {
     // The lookup may finish anyway and write its buffer: keep the buffer
     // until its completion message comes.
     if (m_pLocalAsyncSocketExThreadData)
-      m_pLocalAsyncSocketExThreadData->m_pHelperWindow->Abandon(m_hAsyncGetHostByNameHandle,
-                                                                 std::move(m_pAsyncGetHostByNameBuffer));
+      m_pLocalAsyncSocketExThreadData->m_pHelperWindow->Abandon(
+          m_hAsyncGetHostByNameHandle, std::move(m_pAsyncGetHostByNameBuffer));
     else
       m_pAsyncGetHostByNameBuffer.release();
     m_hAsyncGetHostByNameHandle = nullptr;

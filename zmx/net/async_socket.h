@@ -17,7 +17,8 @@ class CAsyncSocketEx {
  public:
   // The events this program selects: read, write, out-of-band, accept,
   // connect and close.
-  static constexpr long kAllEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
+  static constexpr long kAllEvents =
+      FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
   // Helper-window messages: name lookups done, and the first socket's events.
   static constexpr UINT kLookupMessage = WM_USER + 1;
   static constexpr UINT kFirstSocketMessage = WM_USER + 2;

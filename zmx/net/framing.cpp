@@ -14,7 +14,8 @@ size_t Find(std::string_view hay, std::string_view needle, size_t from) {
 #if defined(__GLIBC__)
   if (from >= hay.size()) return std::string_view::npos;
   const void* at = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
-  return at ? static_cast<size_t>(static_cast<const char*>(at) - hay.data()) : std::string_view::npos;
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - hay.data())
+            : std::string_view::npos;
 #else
   return hay.find(needle, from);
 #endif

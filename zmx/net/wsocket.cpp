@@ -39,8 +39,10 @@ int CWSocket::ConnectServer(const char* lpszHost, UINT nPort) {
   }
   if (!Create()) return -1;
   const int size = kBufferSize;
-  setsockopt(GetSocketHandle(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
-  setsockopt(GetSocketHandle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
+  setsockopt(GetSocketHandle(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size),
+             sizeof size);
+  setsockopt(GetSocketHandle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size),
+             sizeof size);
   AsyncSelect(kAllEvents);
   return Connect(lpszHost, nPort);
 }

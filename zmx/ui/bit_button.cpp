@@ -5,7 +5,8 @@ BOOL CBitButton::SetImage(UINT nIDResource) {
   const CSize size = m_bmpFace.GetSize();
   m_nWidth = size.cx;
   m_nHeight = size.cy;
-  if (m_hWnd) SetWindowPos(nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (m_hWnd)
+    SetWindowPos(nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return TRUE;
 }
 

@@ -28,8 +28,9 @@ BOOL CChildView::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CWnd::PreCreateWindow(cs)) return FALSE;
   // Redraw on resize, double-clicks, arrow cursor, window colour. The
   // frame's border request is dropped.
-  cs.lpszClass = RegisterWndClass(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
-                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
+  cs.lpszClass =
+      RegisterWndClass(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
   cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
   cs.style &= ~static_cast<DWORD>(WS_BORDER);
   return cs.lpszClass != nullptr;
@@ -51,12 +52,13 @@ int CChildView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_editCert.Create(edit | ES_PASSWORD, CRect(172, 216, 315, 236), this, IDC_LOGIN_CERT);
   m_editCert.SetBackColor(kLoginEditBack);
 
-  m_chkSaveId.Create("아이디저장", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(158, 260, 241, 280), this,
-                     IDC_SAVE_ID);
-  m_chkAutoLogin.Create("자동로그인", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(299, 260, 382, 280), this,
-                        IDC_AUTO_LOGIN);
+  m_chkSaveId.Create("아이디저장", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                     CRect(158, 260, 241, 280), this, IDC_SAVE_ID);
+  m_chkAutoLogin.Create("자동로그인", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                        CRect(299, 260, 382, 280), this, IDC_AUTO_LOGIN);
 
-  m_btnLogin.Create("LOGIN", WS_VISIBLE | WS_TABSTOP, RectAt(327, 157, kLoginButtonSize), this, IDC_LOGIN_BUTTON);
+  m_btnLogin.Create("LOGIN", WS_VISIBLE | WS_TABSTOP, RectAt(327, 157, kLoginButtonSize), this,
+                    IDC_LOGIN_BUTTON);
   m_btnLogin.SetImage(IDB_LOGIN_BUTTON);
 
   // 100 pixels high with its list, whatever the closed box shows.
@@ -94,7 +96,8 @@ void CChildView::PaintView(CDC* pDC) {
   GetClientRect(&rc);
   CMemoryDC mem(pDC, &rc);
   CBitmap& bg = m_bAccountStep == 1 ? m_bmpAccount : m_bmpLogin;
-  if (!mem.DrawBitmap(&bg, 0, 0, rc.Width(), rc.Height())) mem.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
+  if (!mem.DrawBitmap(&bg, 0, 0, rc.Width(), rc.Height()))
+    mem.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
   DrawAutoLoginNotice(&mem);
 }
 
@@ -170,9 +173,9 @@ void CChildView::OnAccount() {
 
 void CChildView::ShowAccountStep() {
   m_bAccountStep = 1;
-  for (CWnd* w : {static_cast<CWnd*>(&m_editId), static_cast<CWnd*>(&m_editPwd), static_cast<CWnd*>(&m_editCert),
-                  static_cast<CWnd*>(&m_chkSaveId), static_cast<CWnd*>(&m_chkAutoLogin),
-                  static_cast<CWnd*>(&m_btnLogin)})
+  for (CWnd* w : {static_cast<CWnd*>(&m_editId), static_cast<CWnd*>(&m_editPwd),
+                  static_cast<CWnd*>(&m_editCert), static_cast<CWnd*>(&m_chkSaveId),
+                  static_cast<CWnd*>(&m_chkAutoLogin), static_cast<CWnd*>(&m_btnLogin)})
     w->ShowWindow(SW_HIDE);
   for (CWnd* w : {static_cast<CWnd*>(&m_cboAccount), static_cast<CWnd*>(&m_editAccountPwd),
                   static_cast<CWnd*>(&m_chkSaveAccountPwd), static_cast<CWnd*>(&m_btnRegister)})
@@ -227,6 +230,7 @@ BOOL CChildView::PreTranslateMessage(MSG* pMsg) {
     ::PostMessage(MainWindow(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pMsg->pt.x, pMsg->pt.y));
   }
   // Tab and the like among the view's controls.
-  if ((pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) && IsDialogMessage(pMsg)) return TRUE;
+  if ((pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) && IsDialogMessage(pMsg))
+    return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }

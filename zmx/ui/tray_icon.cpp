@@ -26,9 +26,9 @@ BOOL CTrayIcon::AddTrayIcon(CWnd* pOwner, UINT uCallbackMessage, LPCSTR lpszTip)
 BOOL CTrayIcon::SetTrayIcon() {
   // The small size itself, not the large icon shrunk by the shell.
   if (!m_hIcon)
-    m_hIcon.Reset(static_cast<HICON>(::LoadImageA(ZmGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                                  ::GetSystemMetrics(SM_CXSMICON),
-                                                  ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+    m_hIcon.Reset(static_cast<HICON>(::LoadImageA(
+        ZmGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+        ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
   m_nid.hIcon = m_hIcon.Get();
   m_nid.uFlags = NIF_ICON;
   return Shell_NotifyIconA(NIM_MODIFY, &m_nid);

@@ -16,7 +16,8 @@ constexpr int kCaptionDrop = 2;
 
 CZMCheckbox::CZMCheckbox() { m_font.CreatePointFont(90, TEXT("굴림")); }
 
-BOOL CZMCheckbox::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+BOOL CZMCheckbox::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                         UINT nID) {
   return CMFCButton::Create(lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 

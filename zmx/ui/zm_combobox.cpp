@@ -19,7 +19,8 @@ CZMComboBox::CZMComboBox() { m_font.CreatePointFont(90, TEXT("굴림")); }
 BOOL CZMComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   CRect rc = rect;
   if (rc.Height() < kMinHeight) rc.bottom = rc.top + kMinHeight;
-  return CComboBox::Create(dwStyle | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, rc, pParentWnd, nID);
+  return CComboBox::Create(dwStyle | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, rc, pParentWnd,
+                           nID);
 }
 
 int CZMComboBox::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -71,7 +72,8 @@ void CZMComboBox::DrawFace(CDC* pDC) {
     dc.Rectangle(&rc);
   }
 
-  dc.DrawBitmap(&m_bmpArrow, rc.right - kArrowFromRight, rc.top + kArrowFromTop, kArrowSize, kArrowSize);
+  dc.DrawBitmap(&m_bmpArrow, rc.right - kArrowFromRight, rc.top + kArrowFromTop, kArrowSize,
+                kArrowSize);
 
   const int sel = GetCurSel();
   if (sel == CB_ERR) return;
