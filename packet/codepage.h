@@ -23,4 +23,11 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // Unpaired surrogates encode as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The same for wide strings holding UTF-16 code units (the platform's
+// UTF-16 text on Windows, the wide packet's text everywhere).
+std::wstring AnsiToWide(std::string_view ansi);
+std::string WideToAnsi(std::wstring_view text);
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view text);
+
 }  // namespace zm::codepage

@@ -23,6 +23,19 @@ TEST(Codepage, KoreanRoundTrip) {
   EXPECT_FALSE(IsLeadByte('A'));
 }
 
+// The wide forms carry UTF-16 code units, also where wchar_t is wider: a
+// character outside the basic plane stays a surrogate pair.
+TEST(Codepage, WideFormsMatchTheUtf16Ones) {
+  const std::string ansi = "\xC1\xD6\xB8\xB6\xB7\xCE";  // 주마로
+  EXPECT_EQ(AnsiToWide(ansi), L"주마로");
+  EXPECT_EQ(WideToAnsi(L"주마로"), ansi);
+  const std::string utf8 = "\xEC\xA3\xBC\xF0\x9F\x98\x80";  // 주 and U+1F600
+  const std::wstring wide = {L'주', wchar_t(0xD83D), wchar_t(0xDE00)};
+  EXPECT_EQ(Utf8ToWide(utf8), wide);
+  EXPECT_EQ(WideToUtf8(wide), utf8);
+  EXPECT_EQ(WideToUtf8(L""), "");
+}
+
 TEST(Codepage, MalformedAndUnrepresentable) {
   const struct {
     const char* name;

@@ -1,5 +1,7 @@
 #include "tools/trading_client/trader_wnd.h"
 
+#include "packet/codepage.h"
+
 #include <cstdio>
 #include <cwchar>
 
@@ -40,28 +42,12 @@ constexpr UINT kQtyEditId = 1201;
 // Posted to ourselves: end the screen (and ZMX with it).
 constexpr UINT UM_END = WM_APP + 2;
 
-std::wstring Wide(UINT codepage, std::string_view text) {
-  if (text.empty()) return {};
-  const int n =
-      MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(codepage, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
+using zm::codepage::AnsiToWide;
+using zm::codepage::WideToAnsi;
+using zm::codepage::WideToUtf8;
 
-std::string Narrow(UINT codepage, std::wstring_view text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(codepage, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(codepage, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
-
-std::string Utf8(std::wstring_view text) { return Narrow(CP_UTF8, text); }
-std::string AnsiToUtf8(std::string_view ansi) { return Utf8(Wide(CP_ACP, ansi)); }
-WPacket ToWide(const Packet& p) { return WPacket(Wide(CP_ACP, p.GetText())); }
+std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
+WPacket ToWide(const Packet& p) { return WPacket(AnsiToWide(p.GetText())); }
 
 std::string Hex(const void* p) {
   char text[32];
@@ -85,7 +71,7 @@ std::string GridText(const CGridObj& grid) {
       text += grid.m_arrRow[i].GetString(grid.m_arrCol[c].szField, L"");
     }
   }
-  return std::to_string(grid.m_arrRow.size()) + ": " + Utf8(text);
+  return std::to_string(grid.m_arrRow.size()) + ": " + WideToUtf8(text);
 }
 
 void AddCols(
@@ -201,8 +187,8 @@ void CTraderWnd::CreateZones() {
 
   m_combo.Create(kComboRc, this);
   for (const Stock& s : Stocks())
-    m_combo.AddString((Wide(CP_ACP, s.name) + L" " + Wide(CP_ACP, s.code)).c_str(),
-                      Wide(CP_ACP, s.code).c_str());
+    m_combo.AddString((AnsiToWide(s.name) + L" " + AnsiToWide(s.code)).c_str(),
+                      AnsiToWide(s.code).c_str());
 
   // The quantity: a real edit control, kept over its zone by the zone.
   CRect qty = kQtyRc;
@@ -349,7 +335,7 @@ void CTraderWnd::EmitLayout() {
       CRect r(cx, g.top, cx + col.nWidth, g.top + grid->m_nHdrHeight);
       cx = r.right;
       LPtoDP(&r);
-      Emit(std::string("layout ") + name + "." + Utf8(col.szField) + " " + Rect(screen(r)));
+      Emit(std::string("layout ") + name + "." + WideToUtf8(col.szField) + " " + Rect(screen(r)));
     }
     for (int row = 0; row < 3; ++row) {
       const int top = g.top + grid->m_nHdrHeight + row * grid->m_nRowHeight;
@@ -473,7 +459,7 @@ void CTraderWnd::ShowAccount() {
   const std::string text = "계좌 " + acct + "   예수금 " + Grouped(s.cash) + "   평가 " +
                            Grouped(s.value) + "   합계 " + Grouped(s.total) + "   " +
                            (m_model.IsLogin() ? "로그인" : "접속 대기");
-  m_account.m_text = Wide(CP_ACP, text);
+  m_account.m_text = AnsiToWide(text);
   if (m_account.m_pParent) m_account.InvalidateObj();
   EmitAnsi("account " + acct + " " + std::to_string(s.cash) + " " + std::to_string(s.value) + " " +
            std::to_string(s.total) + " login " + (m_model.IsLogin() ? "1" : "0"));
@@ -521,7 +507,7 @@ void CTraderWnd::PlaceOrder() {
   if (sel < 0) return LocalMessage("주문오류", "종목을 선택해 주세요");
   if (qty <= 0) return LocalMessage("주문오류", "수량을 입력해 주세요");
   const bool buy = m_side.m_nSel == 0;
-  m_link.Send(request::Order(buy, Narrow(CP_ACP, item.szValue), qty));
+  m_link.Send(request::Order(buy, WideToAnsi(item.szValue), qty));
 }
 
 void CTraderWnd::CancelSelected() {
@@ -529,8 +515,7 @@ void CTraderWnd::CancelSelected() {
   if (sel < 0 || sel >= static_cast<int>(m_orders.m_arrRow.size()))
     return LocalMessage("취소오류", "취소할 주문을 주문 탭에서 골라 주세요");
   const WPacket& row = m_orders.m_arrRow[sel];
-  m_link.Send(request::Cancel(row.GetInt64(L"ODRNO", 0),
-                              Narrow(CP_ACP, row.GetString(L"CODE", L"")),
+  m_link.Send(request::Cancel(row.GetInt64(L"ODRNO", 0), WideToAnsi(row.GetString(L"CODE", L"")),
                               row.GetInt64(L"QTY", 0)));
 }
 

@@ -1,5 +1,7 @@
 #include "tools/trading_client/zmx_link.h"
 
+#include "packet/codepage.h"
+
 #include <cwchar>
 #include <string_view>
 
@@ -29,16 +31,6 @@ BOOL CALLBACK MatchFrame(HWND wnd, LPARAM lp) {
   return FALSE;
 }
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
-
 }  // namespace
 
 bool ZmxLink::Start(const StartInfo& info, std::string& error) {
@@ -52,7 +44,7 @@ bool ZmxLink::Start(const StartInfo& info, std::string& error) {
   // No handles inherited: the gateway must not hold our output open.
   if (!CreateProcessW(info.zmx.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &pi)) {
-    error = std::to_string(GetLastError()) + " " + Utf8(info.zmx);
+    error = std::to_string(GetLastError()) + " " + zm::codepage::WideToUtf8(info.zmx);
     return false;
   }
   CloseHandle(pi.hThread);

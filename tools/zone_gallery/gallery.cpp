@@ -2,6 +2,8 @@
 // standard input. See gallery.h.
 #include "gallery.h"
 
+#include "packet/codepage.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -194,24 +196,9 @@ void Print(const std::string& line) {
     ::WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
+std::wstring Wide(const std::string& utf8) { return zm::codepage::Utf8ToWide(utf8); }
 
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
-                        nullptr, nullptr);
-  return utf8;
-}
+std::string Utf8(const std::wstring& wide) { return zm::codepage::WideToUtf8(wide); }
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
