@@ -13,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 . tools/virtual-display.sh
+. tools/demo-server.sh
 JOBS=${JOBS:-2}
 RELEASE_BUILD=${RELEASE_BUILD:-$top/build/release}
 NATIVE_BUILD=${NATIVE_BUILD:-$top/build/native}
@@ -81,14 +82,8 @@ done
 # The trading screen from the zip's folders, against the demo server.
 server=$NATIVE_BUILD/tools/demo_server/zm_demo_server
 [ -x "$server" ] && [ -f "$pkg/bin/zm_trader.exe" ] || exit 0
-"$server" --port 0 >"$work/server.log" 2>&1 &
-pids+=($!)
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
+start_demo_server "$server" "$work/server.log" || exit 1
+pids+=("$demo_server_pid")
 (cd "$pkg/bin" && exec "$wine_run" ./zm_trader.exe --script --port "$port" --seq 7 >"$work/trader.log" 2>/dev/null) &
 pids+=($!)
 for _ in $(seq 600); do

@@ -16,6 +16,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$repo/tools/virtual-display.sh"
+. "$repo/tools/demo-server.sh"
 native=$(cd "${1:-$repo/build/native}" && pwd)
 windows=$(cd "${2:-$repo/build/windows}" && pwd)
 server_bin=$native/tools/demo_server/zm_demo_server
@@ -48,15 +49,8 @@ probe() { "$wine_run" "$bin/zm_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 
 # Starts the demo server with the given options; sets port.
 start_server() {
-  "$server_bin" --port 0 "$@" >"$work/server.log" 2>&1 &
-  pids+=($!)
-  port=
-  for _ in $(seq 100); do
-    port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n1)
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "screenshots: the demo server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+  start_demo_server "$server_bin" "$work/server.log" "$@" || exit 1
+  pids+=("$demo_server_pid")
 }
 
 # Starts the sample client, which starts ZMX.exe; its standard input stays

@@ -19,6 +19,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$repo/tools/virtual-display.sh"
+. "$repo/tools/demo-server.sh"
 native=$(cd "${1:-$repo/build/native}" && pwd)
 windows=$(cd "${2:-$repo/build/windows}" && pwd)
 server_bin=$native/tools/demo_server/zm_demo_server
@@ -145,14 +146,8 @@ shot() {  # name
 
 # ---- the session ---------------------------------------------------------------
 
-"$server_bin" --port 0 --moving-prices 20261212 >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "trader demo: the demo server did not start" >&2; exit 1; }
+start_demo_server "$server_bin" "$work/server.log" --moving-prices 20261212 || exit 1
+server_pid=$demo_server_pid
 echo "server      데모 서버 (가격 변동) 127.0.0.1:$port"
 
 : >"$work/trader.log"
