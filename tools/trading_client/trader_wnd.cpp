@@ -49,6 +49,15 @@ using zm::codepage::WideToUtf8;
 std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
 WPacket ToWide(const Packet& p) { return WPacket(AnsiToWide(p.GetText())); }
 
+// Rebuilds a grid's display rows after its list changed, in the order the
+// user chose by its header (list order when none).
+void ResortAsShown(CGridObj& grid) {
+  const int col = grid.m_nSortCol;
+  grid.SortByString(col >= 0 && col < static_cast<int>(grid.m_arrCol.size())
+                        ? grid.m_arrCol[col].szField
+                        : L"GBN");
+}
+
 std::string Hex(const void* p) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%llX",
@@ -422,20 +431,13 @@ void CTraderWnd::ShowModel(const Model::Effect& e) {
   if (e.holdings) {
     m_holdRows.clear();
     for (const Packet& p : m_model.Holdings()) m_holdRows.push_back(ToWide(p));
-    // Rebuilt in the order the user chose.
-    const int col = m_holdings.m_nSortCol;
-    m_holdings.SortByString(col >= 0 && col < static_cast<int>(m_holdings.m_arrCol.size())
-                                ? m_holdings.m_arrCol[col].szField
-                                : L"GBN");
+    ResortAsShown(m_holdings);
     m_holdings.InvalidateObj();
   }
   if (e.orders) {
     m_orderRows.clear();
     for (const Packet& p : m_model.Orders()) m_orderRows.push_back(ToWide(p));
-    const int col = m_orders.m_nSortCol;
-    m_orders.SortByString(col >= 0 && col < static_cast<int>(m_orders.m_arrCol.size())
-                              ? m_orders.m_arrCol[col].szField
-                              : L"GBN");
+    ResortAsShown(m_orders);
     m_tabs.InvalidateObj();
   }
   if (e.fills) {
